@@ -1,6 +1,7 @@
 #include "recorder/CaptureFinisher.h"
 
 #include "platform/AppLog.h"
+#include "platform/FileOps.h"
 #include "receiver/AppState.h"
 #include "recorder/FileNaming.h"
 #include "recorder/RecordingPorts.h"
@@ -57,12 +58,15 @@ QString CaptureFinisher::SaveCapture(int f, const QString &suffix)
         return QStringLiteral(", could not be saved");
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString target = naming::FinalName(slot, suffix);
-        if (QFile::rename(capture, target))
+        const fileops::RenameResult result = fileops::RenameNoReplace(capture, target);
+        if (result == fileops::RenameResult::Done)
             return QString();
-        if (!QFileInfo::exists(capture) || !QFileInfo::exists(target))
+        if (result == fileops::RenameResult::Failed)
             break;
+        // The name was taken after the duplicate test (or is a dangling link): count on.
         if (!m_settings.SaveDuplicates())
             return DuplicateReason;
+        naming::CountUp(slot);
         naming::FreeName(slot, suffix);
     }
     return QStringLiteral(", could not be saved");
