@@ -35,6 +35,18 @@ bool listed(const QString &pcmName)
     return !pcmName.isEmpty() && pcmName != QLatin1String("default") && pcmName != QLatin1String("null");
 }
 
+// Trying every listed PCM makes ALSA's plugins complain on stderr about the ones that do not open;
+// their failure is the availability flag, nothing to print.
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+
+struct QuietAlsa
+{
+    QuietAlsa() { snd_lib_error_set_handler(&quietAlsa); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa &) = delete;
+    QuietAlsa &operator=(const QuietAlsa &) = delete;
+};
+
 } // namespace
 
 QString deviceListName(const QString &name)
@@ -57,6 +69,7 @@ bool captureOpens(const QString &pcmName)
 
 std::vector<AudioInput> listAudioInputs()
 {
+    const QuietAlsa quiet;
     std::vector<AudioInput> inputs;
     const QString def = QStringLiteral("default");
     inputs.push_back({def, def, captureOpens(def)});
