@@ -24,7 +24,7 @@ QString ForLabel(QString text)
 } // namespace
 
 RecordingEngine::RecordingEngine(AppState &state, CaptureSlots &captures, const RecordingSettings &settings,
-                                 CaptureControl &capture, RecordingLink &link, const Restrictions &lists,
+                                 CaptureSwitch &capture, RecordingLink &link, const Restrictions &lists,
                                  Clock &clock, AppLog &log, RecordingView &view)
     : m_state(state), m_slots(captures), m_settings(settings), m_capture(capture), m_link(link), m_clock(clock),
       m_view(view), m_finisher(state, captures, settings, lists, log, view),

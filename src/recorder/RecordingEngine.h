@@ -11,7 +11,7 @@ namespace solvenar {
 
 struct AppState;
 class AppLog;
-class CaptureControl;
+class CaptureSwitch;
 class Clock;
 class RecordingLink;
 class RecordingSettings;
@@ -30,7 +30,7 @@ class RecordingEngine
 {
 public:
     RecordingEngine(AppState &state, CaptureSlots &captures, const RecordingSettings &settings,
-                    CaptureControl &capture, RecordingLink &link, const Restrictions &lists, Clock &clock,
+                    CaptureSwitch &capture, RecordingLink &link, const Restrictions &lists, Clock &clock,
                     AppLog &log, RecordingView &view);
 
     // The schedule check run on every twentieth counted tick; it may press Record or Stop.
@@ -60,7 +60,7 @@ private:
     AppState &m_state;
     CaptureSlots &m_slots;
     const RecordingSettings &m_settings;
-    CaptureControl &m_capture;
+    CaptureSwitch &m_capture;
     RecordingLink &m_link;
     Clock &m_clock;
     RecordingView &m_view;

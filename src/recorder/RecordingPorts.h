@@ -29,11 +29,11 @@ public:
     virtual bool CheckKill() const = 0;
 };
 
-// The two capture slots against the recorder.
-class CaptureControl
+// Starting and stopping the two capture slots against the recorder (the capture slots class does it).
+class CaptureSwitch
 {
 public:
-    virtual ~CaptureControl() = default;
+    virtual ~CaptureSwitch() = default;
 
     // Starts slot `index` into its capture file; negative when it could not start (already logged).
     virtual int RecordStart(int index, const QString &fileName) = 0;

@@ -42,7 +42,7 @@ struct FakeSettings : RecordingSettings
 };
 
 // Writes a file at every start so that finishing finds a capture, as the real slots would.
-struct FakeCapture : CaptureControl
+struct FakeCapture : CaptureSwitch
 {
     QStringList calls;
     QMap<int, QString> files;
