@@ -161,9 +161,9 @@ void RecordingEngine::Cut()
     st.LastSong = st.CurrentSong;
     st.LastArtist = st.CurrentArtist;
     const ChannelRecord &row = m_state.table.recordOf(st.CurrentChannel);
-    m_view.setLblArtistCaption(ForLabel(row.Artist));
-    m_view.setLblSongCaption(ForLabel(row.Song));
-    m_view.setWindowCaption(QStringLiteral("Solvenar: ") + st.CurrentArtist);
+    m_view.setLblArtist(ForLabel(row.Artist));
+    m_view.setLblSong(ForLabel(row.Song));
+    m_view.setCaption(QStringLiteral("Solvenar: ") + st.CurrentArtist);
     ShowTrayTip();
 }
 
@@ -203,10 +203,10 @@ void RecordingEngine::DisplayUpdate()
         const ChannelRecord &row = st.table.Channels[static_cast<size_t>(t)];
         const QString channel = QString::number(st.CurrentChannel) + QStringLiteral(": ") + ForLabel(row.Name);
         if (m_view.lblChannelCaption() != channel)
-            m_view.setLblChannelCaption(channel);
+            m_view.setLblChannel(channel);
         const QString genre = ForLabel(row.Genre);
         if (m_view.lblGenreCaption() != genre)
-            m_view.setLblGenreCaption(genre);
+            m_view.setLblGenre(genre);
     }
     m_view.setCounterCaptions(QString::number(st.Recorded), QString::number(st.TooShort),
                               QString::number(st.TooLong), QString::number(st.Restricted));

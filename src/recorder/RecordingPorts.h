@@ -69,12 +69,12 @@ public:
     virtual void setUpdateTimerEnabled(bool on) = 0;
 
     virtual QString lblChannelCaption() const = 0;
-    virtual void setLblChannelCaption(const QString &text) = 0;
+    virtual void setLblChannel(const QString &text) = 0;
     virtual QString lblGenreCaption() const = 0;
-    virtual void setLblGenreCaption(const QString &text) = 0;
-    virtual void setLblArtistCaption(const QString &text) = 0;
-    virtual void setLblSongCaption(const QString &text) = 0;
-    virtual void setWindowCaption(const QString &text) = 0;
+    virtual void setLblGenre(const QString &text) = 0;
+    virtual void setLblArtist(const QString &text) = 0;
+    virtual void setLblSong(const QString &text) = 0;
+    virtual void setCaption(const QString &text) = 0;
     virtual void TraySetTip(const QString &tip) = 0;
 
     virtual QString lblRecordingCaption() const = 0;

@@ -96,12 +96,12 @@ struct FakeView : RecordingView
     bool UpdateTimerEnabled() const override { return timer; }
     void setUpdateTimerEnabled(bool on) override { timer = on; }
     QString lblChannelCaption() const override { return lblChannel; }
-    void setLblChannelCaption(const QString &t) override { lblChannel = t; }
+    void setLblChannel(const QString &t) override { lblChannel = t; }
     QString lblGenreCaption() const override { return lblGenre; }
-    void setLblGenreCaption(const QString &t) override { lblGenre = t; }
-    void setLblArtistCaption(const QString &t) override { lblArtist = t; }
-    void setLblSongCaption(const QString &t) override { lblSong = t; }
-    void setWindowCaption(const QString &t) override { caption = t; }
+    void setLblGenre(const QString &t) override { lblGenre = t; }
+    void setLblArtist(const QString &t) override { lblArtist = t; }
+    void setLblSong(const QString &t) override { lblSong = t; }
+    void setCaption(const QString &t) override { caption = t; }
     void TraySetTip(const QString &t) override { tray = t; }
     QString lblRecordingCaption() const override { return lblRecording; }
     void setLblRecordingCaption(const QString &t) override { lblRecording = t; }
