@@ -29,3 +29,16 @@ inline constexpr int agcReleaseMs = 2000;
 inline constexpr double agcSilenceDb = -60.0;
 
 } // namespace solvenar::audio::timing
+
+namespace solvenar::audio::limits {
+
+// Sample rates and channel counts that a capture and the PCM-family encoders accept.
+inline constexpr int minRate = 1000;
+inline constexpr int maxRate = 192000;
+
+inline constexpr bool validFormat(int rate, int channels)
+{
+    return rate >= minRate && rate <= maxRate && channels >= 1 && channels <= 2;
+}
+
+} // namespace solvenar::audio::limits
