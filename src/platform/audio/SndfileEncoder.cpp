@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,9 +56,10 @@ QString channelsText(int channels)
     return channels == 1 ? QStringLiteral("Mono") : QStringLiteral("Stereo");
 }
 
-SndfileEncoder::SndfileEncoder(int sfFormat, PcmFormat format, QString description)
+SndfileEncoder::SndfileEncoder(int sfFormat, PcmFormat format, QString description, int granule)
     : m_sfFormat(limits::validFormat(format.sampleRate, format.channels) ? sfFormat : 0)
     , m_format(format)
+    , m_granule(std::max(granule, 1))
     , m_description(std::move(description))
 {
 }
@@ -69,6 +71,7 @@ int SndfileEncoder::open(const QString &path)
     close();
     m_frames = 0;
     m_error = 0;
+    m_carry.clear();
     SF_INFO info{};
     info.samplerate = m_format.sampleRate;
     info.channels = m_format.channels;
@@ -92,20 +95,30 @@ int SndfileEncoder::open(const QString &path)
     return 0;
 }
 
+int SndfileEncoder::writeFrames(const std::int16_t *data, sf_count_t frames)
+{
+    if (frames == 0 || m_error < 0)
+        return m_error;
+    if (sf_writef_short(m_file.get(), data, frames) < frames)
+        m_error = -EIO;
+    return m_error;
+}
+
 int SndfileEncoder::write(std::span<const std::int16_t> interleaved)
 {
     if (!m_file)
         return -EBADF;
-    const auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<size_t>(m_format.channels));
-    if (frames == 0)
-        return 0;
-    const sf_count_t done = sf_writef_short(m_file.get(), interleaved.data(), frames);
-    m_frames += done;
-    if (done != frames) {
-        m_error = -EIO;
-        return m_error;
-    }
-    return 0;
+    const auto channels = static_cast<size_t>(m_format.channels);
+    const auto frames = static_cast<sf_count_t>(interleaved.size() / channels);
+    m_frames += frames;
+    if (m_granule == 1)
+        return writeFrames(interleaved.data(), frames);
+    m_carry.insert(m_carry.end(), interleaved.begin(), interleaved.begin() + static_cast<std::ptrdiff_t>(frames) * m_format.channels);
+    const size_t group = static_cast<size_t>(m_granule) * channels;
+    const size_t whole = m_carry.size() / group * group;
+    const int err = writeFrames(m_carry.data(), static_cast<sf_count_t>(whole / channels));
+    m_carry.erase(m_carry.begin(), m_carry.begin() + static_cast<std::ptrdiff_t>(whole));
+    return err;
 }
 
 std::int64_t SndfileEncoder::lengthMs() const
@@ -117,6 +130,12 @@ int SndfileEncoder::close()
 {
     if (!m_file)
         return 0;
+    if (!m_carry.empty()) {
+        const size_t group = static_cast<size_t>(m_granule * m_format.channels);
+        m_carry.resize((m_carry.size() + group - 1) / group * group, 0);
+        writeFrames(m_carry.data(), static_cast<sf_count_t>(m_carry.size()) / m_format.channels);
+        m_carry.clear();
+    }
     const int rc = sf_close(m_file.release());
     const int err = m_error;
     m_error = 0;

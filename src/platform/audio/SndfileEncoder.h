@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <memory>
+#include <vector>
 
 namespace solvenar::audio {
 
@@ -67,7 +68,9 @@ public:
 
 protected:
     // `sfFormat` 0 marks a configuration the encoder refuses: every open then fails with -EINVAL.
-    SndfileEncoder(int sfFormat, PcmFormat format, QString description);
+    // `granule`: the frames the format codes together (Dialogic ADPCM packs two samples a byte); the
+    // encoder hands libsndfile only whole groups and pads the last one with silence at the close.
+    SndfileEncoder(int sfFormat, PcmFormat format, QString description, int granule = 1);
 
 private:
     struct SndfileCloser
@@ -75,8 +78,12 @@ private:
         void operator()(SNDFILE *f) const { sf_close(f); }
     };
 
+    int writeFrames(const std::int16_t *data, sf_count_t frames);
+
     int m_sfFormat;
     PcmFormat m_format;
+    int m_granule;
+    std::vector<std::int16_t> m_carry;
     QString m_description;
     std::unique_ptr<SNDFILE, SndfileCloser> m_file;
     std::int64_t m_frames = 0;

@@ -10,7 +10,7 @@ class VoxEncoder final : public SndfileEncoder
 public:
     explicit VoxEncoder(const VoxSetup &s)
         : SndfileEncoder(SF_FORMAT_RAW | SF_FORMAT_VOX_ADPCM, PcmFormat{s.frequency, 1},
-                         QStringLiteral("VOX %1 Hz 4 bit ADPCM Mono").arg(s.frequency))
+                         QStringLiteral("VOX %1 Hz 4 bit ADPCM Mono").arg(s.frequency), 2)
     {
     }
 };
