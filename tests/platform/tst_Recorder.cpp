@@ -148,6 +148,53 @@ private slots:
         QCOMPARE(rec.overruns(), 0);
     }
 
+    // A receiver that cuts (stop, then start) from inside the buffer event, as a handler that lets
+    // events run might: the buffers still come in order, each once.
+    void cutInsideTheBufferEventKeepsTheStreamWhole()
+    {
+        Recorder rec;
+        rec.setBufferLength(rec.bufferLengthFor(2));
+        std::vector<std::int16_t> all;
+        int buffers = 0;
+        int cuts = 0;
+        int failedStarts = 0;
+        // Short buffers and a cut at every second one: many cuts fall inside the delivery of a stop.
+        connect(&rec, &Recorder::bufferComplete, this, [&](const QList<qint16> &s) {
+            all.insert(all.end(), s.begin(), s.end());
+            if (++buffers % 2 == 0 && cuts < 40) {
+                ++cuts;
+                rec.stop();
+                failedStarts += rec.start() != 0 ? 1 : 0;
+            }
+        });
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(cuts == 40 && buffers > 100, waitMs);
+        QCOMPARE(failedStarts, 0);
+        rec.stop();
+        QVERIFY(all.size() > 2);
+        const qint64 first = TestSoundCard::frameIndexOf(all[0], all[1]);
+        QCOMPARE(firstBreak(all, first), qint64(-1));
+    }
+
+    // With no start for a while the device is closed; a later start opens it again and records.
+    void startAfterALongPauseRecordsAgain()
+    {
+        Recorder rec;
+        QSignalSpy buffers(&rec, &Recorder::bufferComplete);
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(buffers.count() >= 2, waitMs);
+        rec.stop();
+        QTest::qWait(4000); // longer than the device is kept open after a stop
+        buffers.clear();
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(buffers.count() >= 2, waitMs);
+        rec.stop();
+        const auto s = buffers.first().first().value<QList<qint16>>();
+        // The reopened device reads its input from the beginning again: still whole frames of the ramp.
+        const qint64 first = TestSoundCard::frameIndexOf(s[0], s[1]);
+        QCOMPARE(firstBreak(std::vector<std::int16_t>(s.begin(), s.end()), first), qint64(-1));
+    }
+
     void buffersComeInTheHandedOverFormat_data()
     {
         QTest::addColumn<int>("rate");

@@ -384,8 +384,19 @@ int Recorder::start()
 {
     if (m_running)
         return m_status;
-    if (m_format.sampleRate < 1000 || m_format.sampleRate > 192000 || m_format.channels < 1 || m_format.channels > 2)
+    if (!limits::validFormat(m_format.sampleRate, m_format.channels))
         return m_status = -EINVAL;
+    if (m_stopping) {
+        // Started from inside the stop's own delivery: the rest of the old capture goes out first,
+        // then this one begins.
+        m_startAfterStop = true;
+        return m_status = 0;
+    }
+    return startNow();
+}
+
+int Recorder::startNow()
+{
     m_idleTimer.stop();
     // Another input, or a device that failed: start afresh.
     if (m_capture && (m_capture->pcmName != selectedPcm() || m_capture->failed() != 0))
@@ -416,6 +427,7 @@ void Recorder::stop()
     if (!m_running)
         return;
     m_running = false;
+    m_stopping = true;
     // The boundary: everything queued now was captured before the stop.
     auto chunks = m_capture ? m_capture->take() : decltype(m_capture->take()){};
     for (auto &chunk : chunks)
@@ -425,9 +437,13 @@ void Recorder::stop()
         m_converter->convert(none, true, m_pending);
     }
     deliverRest();
+    m_stopping = false;
     m_displayTimer.stop();
     m_converter.reset();
-    m_idleTimer.start();
+    if (std::exchange(m_startAfterStop, false))
+        startNow();
+    else
+        m_idleTimer.start();
 }
 
 void Recorder::drain()
@@ -468,8 +484,11 @@ void Recorder::process(const std::vector<std::int16_t> &chunk)
 
 void Recorder::deliverFull()
 {
-    const size_t size = static_cast<size_t>(m_bufferFrames) * static_cast<size_t>(std::max(m_format.channels, 1));
-    while (m_pending.size() >= size) {
+    // The size is read afresh each time: a receiver may have cut and started anew in between.
+    for (;;) {
+        const size_t size = static_cast<size_t>(m_bufferFrames) * static_cast<size_t>(std::max(m_format.channels, 1));
+        if (m_pending.size() < size)
+            break;
         QList<qint16> buffer(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(size));
         m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(size));
         emitBuffer(std::move(buffer));

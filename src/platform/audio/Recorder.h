@@ -109,6 +109,7 @@ private:
     struct Agc;
 
     QString selectedPcm() const;
+    int startNow();
     int openCapture();
     void closeCapture();
     void drain();
@@ -129,6 +130,8 @@ private:
     PcmFormat m_format{44100, 2};
     int m_bufferFrames = 4410;
     bool m_running = false;
+    bool m_stopping = false;       // stop() is delivering the last buffers of a capture
+    bool m_startAfterStop = false; // start() came from inside that delivery
     int m_status = 0;
 
     std::unique_ptr<Capture> m_capture;
