@@ -40,6 +40,7 @@ private slots:
     void radioIDIsCachedAfterPowerOn();
     void radioIDRefusedWhileOffPowersOnOnce();
     void radioIDAskedWhenNothingIsCached();
+    void radioIDRefusalStartsOnePowerOnAtMost();
     void muteSendsItsByteAndStaysAcknowledged();
     void selectChannelSendsTheChannelByteAndWaitsForItsReply();
     void selectChannelOutsideOneTo255SendsNothing();
@@ -139,6 +140,19 @@ void TestReceiverLink::radioIDAskedWhenNothingIsCached()
     QCOMPARE(rig.link->pcrRadioID(), QStringLiteral("RADIO009"));
     QCOMPARE(rig.sent(), QList<QByteArray>{RadioID});
     QVERIFY(rig.link->linkState().RadioIDAck);
+}
+
+void TestReceiverLink::radioIDRefusalStartsOnePowerOnAtMost()
+{
+    ReceiverRig rig(20);
+    QVERIFY(rig.connect());
+    // One refusal, then a receiver that never answers the power-on.
+    rig.receiver.setSilent(true);
+    rig.receiver.sendRaw(ReceiverEmulator::powerIsOffReply());
+    QCOMPARE(rig.link->pcrRadioID(), QString());
+    QTest::qWait(50);
+    const QList<QByteArray> expected{RadioID, P1, P2, PowerOn};
+    QCOMPARE(rig.sent(), expected);
 }
 
 void TestReceiverLink::muteSendsItsByteAndStaysAcknowledged()
