@@ -11,6 +11,7 @@ namespace solvenar {
 namespace audio {
 class Recorder;
 }
+class LoadedWindows;
 class SettingsSection;
 
 // The main window as the companion windows and dialogs see it: its public properties and operations.
@@ -127,6 +128,9 @@ public:
     // The main settings section ("Solvenar" and the unit suffix, application "Halvering"), where the
     // companion windows keep their positions.
     virtual SettingsSection &Settings() = 0;
+
+    // The registry behind IsLoaded: every window enters it when loaded and leaves it when unloaded.
+    virtual LoadedWindows &Windows() = 0;
 
     // The recorder, for the record mixer; null before start-up created it and after the first close.
     virtual audio::Recorder *AudioRecord() = 0;
