@@ -359,6 +359,11 @@ void frmSolvenar::RestoreCompanionBoxes()
     setBoxValue(chkSolvenarNowBox, m_opt.SolvenarNow);
 }
 
+bool frmSolvenar::mayHideIntoTray() const
+{
+    return !m_opt.TaskBarMinimized && TrayIcon::available() && m_tray.added();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Properties with side effects
 

@@ -52,6 +52,10 @@ public:
     // The three companion-window boxes as they were last time.
     void RestoreCompanionBoxes();
 
+    // Whether a minimised main window may leave the taskbar for the tray: only when the user chose so
+    // and the desktop shows the tray icon, so that the window always stays within reach.
+    bool mayHideIntoTray() const;
+
     // The shared state and the option fields, for the classes this window composes.
     AppState &state() { return m_state; }
     MainSettings &options() { return m_opt; }
@@ -154,8 +158,10 @@ public:
     void setAGCAttackTime(int time) override { m_opt.AGCAttackTime = time; }
     QString Devices() const override { return m_opt.Devices; }
 
-    SettingsSection &Settings() override { return m_settings; }
-    LoadedWindows &Windows() override { return m_windows; }
+    SettingsSection *Settings() override { return &m_settings; }
+    void windowLoaded(const QString &formName, QObject *window) override { m_windows.loaded(formName, window); }
+    void windowUnloaded(const QObject *window) override { m_windows.unloaded(window); }
+    LoadedWindows &Windows() { return m_windows; }
     audio::Recorder *AudioRecord() override { return m_audioRecord; }
     void setAudioRecord(audio::Recorder *recorder) { m_audioRecord = recorder; }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -331,13 +332,13 @@ private slots:
         QCOMPARE(w.IsLoaded(S("frmChannels")), false);
         {
             QWidget channels;
-            w.Windows().loaded(S("frmChannels"), &channels);
+            w.windowLoaded(S("frmChannels"), &channels);
             QWidget log;
-            w.Windows().loaded(S("frmLog"), &log);
+            w.windowLoaded(S("frmLog"), &log);
             QCOMPARE(w.IsLoaded(S("frmChannels")), true);
             QCOMPARE(w.IsLoaded(S("frmchannels")), false);
             QCOMPARE(w.Windows().names(), (QStringList{S("frmSolvenar"), S("frmChannels"), S("frmLog")}));
-            w.Windows().unloaded(&log);
+            w.windowUnloaded(&log);
             QCOMPARE(w.IsLoaded(S("frmLog")), false);
         }
         // A destroyed window is no longer loaded.
@@ -409,10 +410,33 @@ private slots:
         m_window->applyCommandLine(c);
         m_window->LoadSettings();
         QCOMPARE(m_window->MultiUnit(), S("2"));
-        QCOMPARE(m_window->Settings().section(), S("Solvenar2"));
+        QCOMPARE(m_window->Settings()->section(), S("Solvenar2"));
         QCOMPARE(m_window->ChannelNumber(), 8);
         QCOMPARE(m_log->multiUnit(), S("2"));
         QCOMPARE(m_log->debugMode(), true);
+    }
+
+    void trayClickBringsTheMainWindowBack()
+    {
+        frmSolvenar &w = *m_window;
+        w.tray().add(&w);
+        w.tray().setTip(S("Solvenar"));
+        w.showMinimized();
+        w.hide();
+        emit w.tray().systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isMinimized());
+        QCOMPARE(w.tray().systemTrayIcon()->toolTip(), S("Solvenar"));
+    }
+
+    void withoutATrayTheWindowNeverHides()
+    {
+        frmSolvenar &w = *m_window;
+        w.tray().add(&w);
+        w.setTaskBarMinimized(false);
+        QCOMPARE(w.mayHideIntoTray(), QSystemTrayIcon::isSystemTrayAvailable());
+        w.setTaskBarMinimized(true);
+        QCOMPARE(w.mayHideIntoTray(), false);
     }
 
     void devicesAndTheirLogLine()
