@@ -15,7 +15,7 @@ struct CaptureRecord
     std::int64_t Length = 0; // milliseconds recorded into the slot's encoder
     QString Song;           // title at the cut that started this slot
     QString Artist;         // artist at the cut that started this slot
-    QString Dir;            // destination folder, ending in "\"
+    QString Dir;            // destination folder as a real path, ending in "/"
 };
 
 // The two alternating capture slots; CaptureIndex is the one receiving the recorder's buffers,
