@@ -1,4 +1,4 @@
-#include "platform/audio/Encoder.h"
+#include "platform/audio/Mp3Lame.h"
 
 #include <QFile>
 
@@ -57,8 +57,9 @@ vbr_mode codingMode(int method)
     }
 }
 
-// Hands every one of the 22 settings to LAME. Returns LAME's own refusal, if any, of a single value.
-int applySettings(lame_global_flags *gf, const Mp3Settings &s)
+} // namespace
+
+int applyMp3Settings(lame_global_flags *gf, const Mp3Settings &s)
 {
     int status = 0;
     auto check = [&status](int result) {
@@ -139,6 +140,8 @@ int applySettings(lame_global_flags *gf, const Mp3Settings &s)
     return status;
 }
 
+namespace {
+
 // LAME reports to the console by default; a recorder in a window has no console to speak to.
 void silent(const char *, va_list) {}
 
@@ -167,7 +170,7 @@ public:
         lame_set_errorf(lame.get(), silent);
         lame_set_debugf(lame.get(), silent);
         lame_set_msgf(lame.get(), silent);
-        int status = applySettings(lame.get(), settings_);
+        int status = applyMp3Settings(lame.get(), settings_);
         if (status >= 0)
             status = lame_init_params(lame.get());
         if (status < 0)
