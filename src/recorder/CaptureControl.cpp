@@ -31,8 +31,10 @@ QString CaptureControl::captureFile(int index) const
 void CaptureControl::SetFileSpecs(int index)
 {
     BitRateOverride override;
-    if (const int entry = m_host.ScheduleIndex(); entry != 0)
-        override = parseBitRateOverride(m_host.ScheduleMP3BitRate(entry));
+    const ScheduleState &schedule = m_host.Schedule();
+    if (schedule.ScheduleIndex >= 1 && schedule.ScheduleIndex <= ScheduleEntryCount)
+        override = parseBitRateOverride(
+            schedule.ScheduleEntries[static_cast<size_t>(schedule.ScheduleIndex - 1)].MP3BitRate);
     if (index == -1)
         index = 1 - m_capture.CaptureIndex;
     audio::CaptureEncoder *enc = encoder(index);

@@ -4,6 +4,7 @@
 #include "platform/audio/CaptureEncoder.h"
 #include "platform/audio/TagWriter.h"
 #include "recorder/CaptureRecord.h"
+#include "recorder/ScheduleEntry.h"
 
 #include <QString>
 
@@ -67,9 +68,8 @@ public:
     virtual VOXOptions VOXFormat() const = 0;
     virtual WAVOptions WAVFormat() const = 0;
 
-    // The running schedule entry (1-based, 0 for none) and the bit-rate text of entry n.
-    virtual int ScheduleIndex() const = 0;
-    virtual QString ScheduleMP3BitRate(int scheduleIndex) const = 0;
+    // The schedule: the running entry's bit-rate text overrides MP3 and Ogg Vorbis.
+    virtual const ScheduleState &Schedule() const = 0;
 
     virtual void setFileFormatString(const QString &text) = 0;
     virtual void DoLog(const QString &message) = 0;

@@ -22,27 +22,11 @@ struct TestHost final : CaptureHost
     int agcAttack = 11, agcHigh = 22, agcLow = 33, input = 4;
     QString radioId = QStringLiteral("RADIO123");
     QString fileFormat = QStringLiteral("MP3");
-    MP3Options mp3;
-    OggOptions ogg;
-    int scheduleIndex = 0;
-    QString scheduleText;
+    MP3Options mp3 = MP3Options::defaults();
+    OggOptions ogg = OggOptions::defaults();
+    ScheduleState schedule;
     QString fileFormatString = QStringLiteral("unset");
     QStringList log;
-
-    TestHost()
-    {
-        mp3.Frequency = 44100;
-        mp3.Bitrate = 160;
-        mp3.Channels = 2;
-        mp3.Quality = 4;
-        mp3.VBRCodingMethod = -1;
-        mp3.VBRHeader = true;
-        mp3.TypeStereo = 2;
-        ogg.Bitrate = 160;
-        ogg.MinBitrate = 128;
-        ogg.MaxBitrate = 192;
-        ogg.Quality = 4;
-    }
 
     bool AGCEnabled() const override { return agcEnabled; }
     int AGCAttackTime() const override { return agcAttack; }
@@ -59,8 +43,7 @@ struct TestHost final : CaptureHost
     RAWOptions RAWFormat() const override { return {}; }
     VOXOptions VOXFormat() const override { return {}; }
     WAVOptions WAVFormat() const override { return {}; }
-    int ScheduleIndex() const override { return scheduleIndex; }
-    QString ScheduleMP3BitRate(int) const override { return scheduleText; }
+    const ScheduleState &Schedule() const override { return schedule; }
     void setFileFormatString(const QString &text) override { fileFormatString = text; }
     void DoLog(const QString &message) override { log << message; }
 };
@@ -211,23 +194,23 @@ void tst_CaptureControl::unknownFormatKeepsTheEncoderAndStillReportsIt()
 
 void tst_CaptureControl::scheduleEntryOverridesRateAndChannelsUntilItEnds()
 {
-    m_host->scheduleIndex = 3;
-    m_host->scheduleText = QStringLiteral("64 Mono");
+    m_host->schedule.ScheduleIndex = 3;
+    m_host->schedule.ScheduleEntries[2].MP3BitRate = QStringLiteral("64 Mono");
     m_control->SetFileSpecs(0);
     QCOMPARE(m_host->fileFormatString, QStringLiteral("MP3 64 kbps 44100 Hz Mono"));
     QCOMPARE(m_control->mp3Settings().Bitrate, 64);
     QCOMPARE(m_control->mp3Settings().Channels, 1);
 
-    m_host->scheduleText = QString(); // an entry saved without a rate keeps the user's
+    m_host->schedule.ScheduleEntries[2].MP3BitRate = QString(); // an entry saved without a rate keeps the user's
     m_control->SetFileSpecs(0);
     QCOMPARE(m_host->fileFormatString, QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo"));
 
     m_host->fileFormat = QStringLiteral("OGG");
-    m_host->scheduleText = QStringLiteral("96 Mono");
+    m_host->schedule.ScheduleEntries[2].MP3BitRate = QStringLiteral("96 Mono");
     m_control->SetFileSpecs(1);
     QCOMPARE(m_host->fileFormatString, QStringLiteral("OGG 96 kbps 44100 Hz Mono"));
 
-    m_host->scheduleIndex = 0;
+    m_host->schedule.ScheduleIndex = 0;
     m_control->SetFileSpecs(1);
     QCOMPARE(m_host->fileFormatString, QStringLiteral("OGG 160 kbps 44100 Hz Stereo"));
 }

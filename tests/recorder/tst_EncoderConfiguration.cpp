@@ -9,32 +9,12 @@ namespace {
 
 MP3Options mp3Defaults()
 {
-    MP3Options o;
-    o.Frequency = 44100;
-    o.Bitrate = 160;
-    o.Channels = 2;
-    o.Quality = 4;
-    o.HighPassFilterFreq = 30;
-    o.HighPassFilterWidth = 5;
-    o.LowPassFilterFreq = 16000;
-    o.LowPassFilterWidth = 500;
-    o.VBRCodingMethod = -1;
-    o.VBRMaxBitrate = 160;
-    o.VBRQuality = 4;
-    o.VBRHeader = true;
-    o.VBRTargetBitrate = 128;
-    o.TypeStereo = 2;
-    return o;
+    return MP3Options::defaults();
 }
 
 OggOptions oggDefaults()
 {
-    OggOptions o;
-    o.Bitrate = 160;
-    o.MinBitrate = 128;
-    o.MaxBitrate = 192;
-    o.Quality = 4;
-    return o;
+    return OggOptions::defaults();
 }
 
 } // namespace
