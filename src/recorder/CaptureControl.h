@@ -37,10 +37,10 @@ public:
 };
 
 // The level display on the main window.
-class LevelDisplay
+class CaptureDisplay
 {
 public:
-    virtual ~LevelDisplay() = default;
+    virtual ~CaptureDisplay() = default;
     virtual int samplesWanted() const = 0;
     virtual void draw(std::span<const std::int16_t> samples) = 0;
 };
@@ -89,7 +89,7 @@ public:
     CaptureSlots &capture() { return m_capture; }
     const CaptureSlots &capture() const { return m_capture; }
 
-    void setDisplay(LevelDisplay *display) { m_display = display; }
+    void setDisplay(CaptureDisplay *display) { m_display = display; }
 
     // Sets up the encoder of slot 0 or 1, or of the idle slot for -1, for the output format in force.
     void SetFileSpecs(int index);
@@ -121,7 +121,7 @@ private:
     std::array<std::unique_ptr<audio::CaptureEncoder>, 2> m_encoders;
     audio::Mp3Settings m_mp3Settings;
     audio::TagWriter m_tagWriter;
-    LevelDisplay *m_display = nullptr; // a control of the main window; not owned
+    CaptureDisplay *m_display = nullptr; // a control of the main window; not owned
     CaptureSlots m_capture;
 };
 

@@ -88,7 +88,7 @@ struct FakeRecorder final : CaptureRecorder
     }
 };
 
-struct TestDisplay final : LevelDisplay
+struct TestDisplay final : CaptureDisplay
 {
     int wanted = 5;
     std::vector<std::int16_t> drawn;
