@@ -154,7 +154,9 @@ void tst_CompressedEncoders::mp3FramesCarryTheSettings_data()
     QTest::newRow("dual channel") << s << 3 << 0 << 10 << 2 << false << 0 << QByteArray("Info");
     s = {};
     s.IncludeCRC = true;
-    QTest::newRow("CRC") << s << 3 << 0 << 10 << 1 << true << 0 << QByteArray("Info");
+    s.Quality = 12;
+    s.VBRQuality = -3;
+    QTest::newRow("CRC, qualities out of range brought back") << s << 3 << 0 << 10 << 1 << true << 0 << QByteArray("Info");
     s = {};
     s.DeEmphasis = 1;
     QTest::newRow("de-emphasis 50/15") << s << 3 << 0 << 10 << 1 << false << 1 << QByteArray("Info");

@@ -61,83 +61,81 @@ vbr_mode codingMode(int method)
 
 int applyMp3Settings(lame_global_flags *gf, const Mp3Settings &s)
 {
-    int status = 0;
-    auto check = [&status](int result) {
-        if (result < 0 && status == 0)
-            status = result;
-    };
+    // A setter brings a value out of its range back into it; whether the whole configuration can be
+    // encoded is lame_init_params' to say. Only a sample rate that MP3 lacks is refused here, since
+    // LAME would quietly resample to a rate of its own choice.
     const int channels = s.Channels == 1 ? 1 : 2;
-    check(lame_set_num_channels(gf, channels));
-    check(lame_set_in_samplerate(gf, s.Frequency));
-    check(lame_set_out_samplerate(gf, s.Frequency));
-    check(lame_set_quality(gf, s.Quality));
+    lame_set_num_channels(gf, channels);
+    lame_set_in_samplerate(gf, s.Frequency);
+    const int rateStatus = lame_set_out_samplerate(gf, s.Frequency);
+    lame_set_quality(gf, s.Quality);
 
     if (channels == 1) {
-        check(lame_set_mode(gf, MONO));
+        lame_set_mode(gf, MONO);
     } else {
         switch (s.TypeStereo) {
-        case 1: check(lame_set_mode(gf, STEREO)); break;
+        case 1: lame_set_mode(gf, STEREO); break;
         case 3:
-            check(lame_set_mode(gf, JOINT_STEREO));
-            check(lame_set_force_ms(gf, 1));
+            lame_set_mode(gf, JOINT_STEREO);
+            lame_set_force_ms(gf, 1);
             break;
-        case 4: check(lame_set_mode(gf, DUAL_CHANNEL)); break;
-        default: check(lame_set_mode(gf, JOINT_STEREO)); break;
+        case 4: lame_set_mode(gf, DUAL_CHANNEL); break;
+        default: lame_set_mode(gf, JOINT_STEREO); break;
         }
     }
 
     const vbr_mode mode = codingMode(s.VBRCodingMethod);
-    check(lame_set_VBR(gf, mode));
+    lame_set_VBR(gf, mode);
     if (mode == vbr_off) {
-        check(lame_set_brate(gf, s.Bitrate));
+        lame_set_brate(gf, s.Bitrate);
     } else {
         // In the variable modes the constant rate is the floor and the maximum the ceiling.
         if (s.Bitrate > 0)
-            check(lame_set_VBR_min_bitrate_kbps(gf, s.Bitrate));
-        check(lame_set_VBR_max_bitrate_kbps(gf, s.VBRMaxBitrate));
-        check(lame_set_VBR_hard_min(gf, s.VBREnforceMinBitRate ? 1 : 0));
-        check(lame_set_VBR_q(gf, s.VBRQuality));
+            lame_set_VBR_min_bitrate_kbps(gf, s.Bitrate);
+        lame_set_VBR_max_bitrate_kbps(gf, s.VBRMaxBitrate);
+        lame_set_VBR_hard_min(gf, s.VBREnforceMinBitRate ? 1 : 0);
+        lame_set_VBR_q(gf, s.VBRQuality);
         if (mode == vbr_abr)
-            check(lame_set_VBR_mean_bitrate_kbps(gf, s.VBRTargetBitrate));
+            lame_set_VBR_mean_bitrate_kbps(gf, s.VBRTargetBitrate);
     }
 
     switch (s.ATHControl) {
-    case 1: check(lame_set_ATHonly(gf, 1)); break;
-    case 2: check(lame_set_noATH(gf, 1)); break;
-    case 3: check(lame_set_ATHshort(gf, 1)); break;
+    case 1: lame_set_ATHonly(gf, 1); break;
+    case 2: lame_set_noATH(gf, 1); break;
+    case 3: lame_set_ATHshort(gf, 1); break;
     default: break;
     }
     // The list offers none, 50/15 microseconds and CCITT J.17; the frame header codes those 0, 1 and 3.
     switch (s.DeEmphasis) {
-    case 1: check(lame_set_emphasis(gf, 1)); break;
-    case 2: check(lame_set_emphasis(gf, 3)); break;
-    default: check(lame_set_emphasis(gf, 0)); break;
+    case 1: lame_set_emphasis(gf, 1); break;
+    case 2: lame_set_emphasis(gf, 3); break;
+    default: lame_set_emphasis(gf, 0); break;
     }
-    check(lame_set_error_protection(gf, s.IncludeCRC ? 1 : 0));
-    check(lame_set_strict_ISO(gf, s.ComplyISO ? 1 : 0));
+    lame_set_error_protection(gf, s.IncludeCRC ? 1 : 0);
+    lame_set_strict_ISO(gf, s.ComplyISO ? 1 : 0);
 
     // "Allow short blocks", and among them "Allow different block types in L/R channels".
     if (s.ShortBlocks)
-        check(lame_set_allow_diff_short(gf, s.DifferentBlockTypes ? 1 : 0));
+        lame_set_allow_diff_short(gf, s.DifferentBlockTypes ? 1 : 0);
     else
-        check(lame_set_no_short_blocks(gf, 1));
+        lame_set_no_short_blocks(gf, 1);
     // "Allow bit reservoir in MP3 file".
-    check(lame_set_disable_reservoir(gf, s.BitReservoir ? 0 : 1));
+    lame_set_disable_reservoir(gf, s.BitReservoir ? 0 : 1);
 
     // A frequency of -1 is the user's filter switched off: LAME's own band limits then stand.
     if (s.HighPassFrequency != -1) {
-        check(lame_set_highpassfreq(gf, s.HighPassFrequency));
-        check(lame_set_highpasswidth(gf, s.HighPassWidth));
+        lame_set_highpassfreq(gf, s.HighPassFrequency);
+        lame_set_highpasswidth(gf, s.HighPassWidth);
     }
     if (s.LowPassFrequency != -1) {
-        check(lame_set_lowpassfreq(gf, s.LowPassFrequency));
-        check(lame_set_lowpasswidth(gf, s.LowPassWidth));
+        lame_set_lowpassfreq(gf, s.LowPassFrequency);
+        lame_set_lowpasswidth(gf, s.LowPassWidth);
     }
 
-    check(lame_set_bWriteVbrTag(gf, s.VBRHeader ? 1 : 0));
+    lame_set_bWriteVbrTag(gf, s.VBRHeader ? 1 : 0);
     // Tags are the tag writer's, after the stream is complete.
     lame_set_write_id3tag_automatic(gf, 0);
-    return status;
+    return rateStatus < 0 ? rateStatus : 0;
 }
 
 namespace {
