@@ -1,0 +1,184 @@
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace solvenar {
+
+namespace {
+
+// Long enough for another unit's write to finish on a loaded machine.
+constexpr int LockWaitMs = 10000;
+
+// A name that would step out of the store's folder is no address in the store.
+bool validName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+bool validKey(const QString &key)
+{
+    return !key.trimmed().isEmpty() && !key.contains(QLatin1Char('=')) && !key.contains(QLatin1Char('\n'))
+        && !key.contains(QLatin1Char('\r'));
+}
+
+struct Contents
+{
+    bool readable = true;
+    QStringList lines; // without line ends
+};
+
+Contents load(const QString &path)
+{
+    Contents c;
+    QFile file(path);
+    if (!file.exists())
+        return c;
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        c.readable = false;
+        return c;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    if (file.error() != QFileDevice::NoError) {
+        c.readable = false;
+        return c;
+    }
+    c.lines = text.split(QLatin1Char('\n'));
+    if (!c.lines.isEmpty() && c.lines.last().isEmpty())
+        c.lines.removeLast();
+    for (QString &line : c.lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return c;
+}
+
+// The key of a line, empty for lines that carry none (blank, comment, section header, no "=").
+QString lineKey(const QString &line)
+{
+    if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('[')))
+        return {};
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return {};
+    return line.left(eq).trimmed();
+}
+
+qsizetype findKey(const QStringList &lines, const QString &key)
+{
+    const QString wanted = key.trimmed();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString k = lineKey(lines[i]);
+        if (!k.isEmpty() && k.compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool save(const QString &path, const QStringList &lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray data;
+    for (const QString &line : lines) {
+        data += line.toUtf8();
+        data += '\n';
+    }
+    if (file.write(data) != data.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString &baseFolder)
+    : m_base(baseFolder.isEmpty() ? defaultBaseFolder() : baseFolder)
+{
+}
+
+QString SettingsStore::defaultBaseFolder()
+{
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(base);
+}
+
+QString SettingsStore::filePath(const QString &application, const QString &section) const
+{
+    return m_base + QLatin1Char('/') + application + QLatin1Char('/') + section + QStringLiteral(".ini");
+}
+
+std::optional<QString> SettingsStore::value(const QString &application, const QString &section,
+                                            const QString &key) const
+{
+    if (!validName(application) || !validName(section) || !validKey(key))
+        return std::nullopt;
+    const Contents c = load(filePath(application, section));
+    const qsizetype i = findKey(c.lines, key);
+    if (i < 0)
+        return std::nullopt;
+    const QString &line = c.lines[i];
+    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+}
+
+QString SettingsStore::read(const QString &application, const QString &section, const QString &key,
+                            const QString &defaultValue) const
+{
+    return value(application, section, key).value_or(defaultValue);
+}
+
+bool SettingsStore::write(const QString &application, const QString &section, const QString &key,
+                          const QString &value)
+{
+    if (!validName(application) || !validName(section) || !validKey(key)
+        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        return false;
+    const QString path = filePath(application, section);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs))
+        return false;
+    Contents c = load(path);
+    if (!c.readable)
+        return false;
+    if (c.lines.isEmpty())
+        c.lines << QLatin1Char('[') + section + QLatin1Char(']');
+    const qsizetype i = findKey(c.lines, key);
+    if (i >= 0) {
+        const QString &line = c.lines[i];
+        c.lines[i] = line.left(line.indexOf(QLatin1Char('=')) + 1) + value;
+    } else {
+        c.lines << key.trimmed() + QLatin1Char('=') + value;
+    }
+    return save(path, c.lines);
+}
+
+bool SettingsStore::remove(const QString &application, const QString &section, const QString &key)
+{
+    if (!validName(application) || !validName(section) || !validKey(key))
+        return false;
+    const QString path = filePath(application, section);
+    if (!QFileInfo::exists(path))
+        return true;
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs))
+        return false;
+    Contents c = load(path);
+    if (!c.readable)
+        return false;
+    bool found = false;
+    for (qsizetype i = findKey(c.lines, key); i >= 0; i = findKey(c.lines, key)) {
+        c.lines.removeAt(i);
+        found = true;
+    }
+    return !found || save(path, c.lines);
+}
+
+} // namespace solvenar
