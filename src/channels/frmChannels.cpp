@@ -6,7 +6,7 @@
 #include "platform/ChannelGrid.h"
 #include "platform/SystemSound.h"
 #include "receiver/AppState.h"
-#include "receiver/GuideTiming.h"
+#include "receiver/Tuning.h"
 
 #include <QCloseEvent>
 #include <QScopedValueRollback>
@@ -197,7 +197,7 @@ void frmChannels::tmrChannelChangeTimer()
         m_tmrChannelChange.start();
         return;
     }
-    if (m_pendingChannel >= timing::FirstChannel && m_pendingChannel <= timing::LastChannel)
+    if (m_pendingChannel >= Tuning::FirstChannel && m_pendingChannel <= Tuning::LastChannel)
         m_main.setChannelNumber(m_pendingChannel);
 }
 

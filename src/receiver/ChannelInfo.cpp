@@ -6,7 +6,7 @@
 #include "receiver/AppState.h"
 #include "receiver/ChannelListFile.h"
 #include "receiver/ChannelListing.h"
-#include "receiver/ChannelRequests.h"
+#include "receiver/ReceiverLink.h"
 #include "receiver/TunedChannelView.h"
 #include "receiver/Tuning.h"
 
@@ -41,7 +41,7 @@ int rowInUse(const ChannelTable &table, int channel)
 
 } // namespace
 
-ChannelInfo::ChannelInfo(AppState &state, Clock &clock, AppLog &log, ChannelRequests &link, Tuning &tuning,
+ChannelInfo::ChannelInfo(AppState &state, Clock &clock, AppLog &log, ReceiverLink &link, Tuning &tuning,
                          ChannelListFile &listFile)
     : m_state(state), m_clock(clock), m_log(log), m_link(link), m_tuning(tuning), m_listFile(listFile)
 {

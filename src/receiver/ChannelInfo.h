@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receiver/ReplyHandler.h"
+
 #include <QString>
 
 namespace solvenar {
@@ -8,7 +10,7 @@ struct AppState;
 class AppLog;
 class ChannelListFile;
 class ChannelListing;
-class ChannelRequests;
+class ReceiverLink;
 class Clock;
 class RecordingHandOver;
 class TunedChannelView;
@@ -17,10 +19,10 @@ class Tuning;
 // Keeps the channel table, the listing's grid and the tuned channel's labels up to date from the
 // receiver's channel-information replies, and runs the start-up enumeration of all channels to its
 // end: pruning the channels the receiver no longer has, saving the list and handing over to recording.
-class ChannelInfo
+class ChannelInfo : public ChannelInfoHandler
 {
 public:
-    ChannelInfo(AppState &state, Clock &clock, AppLog &log, ChannelRequests &link, Tuning &tuning,
+    ChannelInfo(AppState &state, Clock &clock, AppLog &log, ReceiverLink &link, Tuning &tuning,
                 ChannelListFile &listFile);
 
     void setListing(ChannelListing *listing) { m_listing = listing; }
@@ -29,7 +31,7 @@ public:
 
     // One reply: the channel (0: the receiver's list has ended) and its texts as decoded.
     void ChannelInfoReceived(int channel, const QString &genre, const QString &name, const QString &artist,
-                             const QString &song);
+                             const QString &song) override;
 
 private:
     void handle(int channel, const QString &genre, const QString &name, const QString &artist,
@@ -46,7 +48,7 @@ private:
     AppState &m_state;
     Clock &m_clock;
     AppLog &m_log;
-    ChannelRequests &m_link;
+    ReceiverLink &m_link;
     Tuning &m_tuning;
     ChannelListFile &m_listFile;
     ChannelListing *m_listing = nullptr;

@@ -5,15 +5,15 @@
 #include "platform/Clock.h"
 #include "receiver/AppState.h"
 #include "receiver/ChannelListing.h"
-#include "receiver/ChannelRequests.h"
-#include "receiver/GuideTiming.h"
+#include "receiver/ReceiverLink.h"
+#include "receiver/Timing.h"
 #include "receiver/TunedChannelView.h"
 
 #include <QCoreApplication>
 
 namespace solvenar {
 
-Tuning::Tuning(AppState &state, Clock &clock, AppLog &log, ChannelRequests &link)
+Tuning::Tuning(AppState &state, Clock &clock, AppLog &log, ReceiverLink &link)
     : m_state(state), m_clock(clock), m_log(log), m_link(link)
 {
 }
@@ -31,7 +31,7 @@ int Tuning::ChannelNumber() const
 
 void Tuning::setChannelNumber(int channel)
 {
-    if (channel < timing::FirstChannel || channel > timing::LastChannel)
+    if (channel < FirstChannel || channel > LastChannel)
         return;
     if (m_tuning) {
         // The running tune yields to window events while it waits; a second one would nest in it.

@@ -7,7 +7,7 @@ namespace solvenar {
 struct AppState;
 class AppLog;
 class ChannelListing;
-class ChannelRequests;
+class ReceiverLink;
 class Clock;
 class TunedChannelView;
 
@@ -16,7 +16,11 @@ class TunedChannelView;
 class Tuning
 {
 public:
-    Tuning(AppState &state, Clock &clock, AppLog &log, ChannelRequests &link);
+    // The channels the receiver can tune.
+    static constexpr int FirstChannel = 1;
+    static constexpr int LastChannel = 255;
+
+    Tuning(AppState &state, Clock &clock, AppLog &log, ReceiverLink &link);
 
     void setListing(ChannelListing *listing) { m_listing = listing; }
     void setView(TunedChannelView *view) { m_view = view; }
@@ -45,7 +49,7 @@ private:
     AppState &m_state;
     Clock &m_clock;
     AppLog &m_log;
-    ChannelRequests &m_link;
+    ReceiverLink &m_link;
     ChannelListing *m_listing = nullptr;
     TunedChannelView *m_view = nullptr;
     bool m_pollToggle = false;
