@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/AppLog.h"
+#include "platform/Clock.h"
+#include "receiver/AppState.h"
+#include "receiver/ChannelInfo.h"
+#include "receiver/ChannelListFile.h"
+#include "receiver/ListingForTests.h"
+#include "receiver/ReceiverLink.h"
+#include "receiver/Tuning.h"
+
+namespace solvenar::test {
+
+// The channel table's parts wired as the main window wires them, around a receiver link (its port
+// closed until a test opens it on the emulator) and the listing and labels of the tests.
+struct Rig
+{
+    explicit Rig(Clock &c)
+        : clock(c), log(c), link(state, log, c), tuning(state, c, log, link), file(state, &listing),
+          info(state, c, log, link, tuning, file)
+    {
+        tuning.setListing(&listing);
+        tuning.setView(&view);
+        info.setListing(&listing);
+        info.setView(&view);
+        info.setHandOver(&view);
+        link.setChannelInfoHandler(&info);
+    }
+
+    // Starts the enumeration as start-up does.
+    void startEnumeration()
+    {
+        state.ChannelsLoading = true;
+        state.LoadStage = 1;
+        link.pcrEnumerateChannels(0);
+    }
+
+    Clock &clock;
+    AppLog log;
+    AppState state;
+    ListingForTests listing;
+    ViewForTests view;
+    ReceiverLink link;
+    Tuning tuning;
+    ChannelListFile file;
+    ChannelInfo info;
+};
+
+} // namespace solvenar::test
