@@ -2,14 +2,19 @@
 
 #include "channels/KeyForwarding.h"
 #include "channels/Timing.h"
+#include "config/Conversions.h"
 #include "config/MainWindow.h"
 #include "platform/ChannelGrid.h"
+#include "platform/SettingsStore.h"
 #include "platform/SystemSound.h"
 #include "receiver/AppState.h"
 #include "receiver/Tuning.h"
 
 #include <QCloseEvent>
 #include <QScopedValueRollback>
+
+#include <algorithm>
+#include <optional>
 
 namespace solvenar {
 
@@ -250,8 +255,31 @@ void frmChannels::changeEvent(QEvent *event)
         setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
-void frmChannels::restorePosition() {}
+void frmChannels::restorePosition()
+{
+    const SettingsSection &settings = m_main.Settings();
+    // A key that is missing or holds no number leaves that part of the placement as it is.
+    const auto twips = [&settings](const QString &key, double current) {
+        const std::optional<QString> stored = settings.value(key);
+        const std::optional<double> number = stored ? conversions::toNumber(*stored) : std::nullopt;
+        return number ? *number : current;
+    };
+    const double top = twips(QStringLiteral("ChannelTop"), y() * ChannelGrid::TwipsPerPixel);
+    const double left = twips(QStringLiteral("ChannelLeft"), x() * ChannelGrid::TwipsPerPixel);
+    const double height = twips(QStringLiteral("ChannelHeight"), DefaultHeightTwips);
+    const auto pixels = [](double t) {
+        return static_cast<int>(std::clamp(t / ChannelGrid::TwipsPerPixel, -100000.0, 100000.0));
+    };
+    move(pixels(left), pixels(top));
+    resize(px(WidthTwips), std::max(pixels(height), px(MinHeightTwips)));
+}
 
-void frmChannels::savePosition() {}
+void frmChannels::savePosition()
+{
+    SettingsSection &settings = m_main.Settings();
+    settings.write(QStringLiteral("ChannelTop"), QString::number(y() * ChannelGrid::TwipsPerPixel));
+    settings.write(QStringLiteral("ChannelLeft"), QString::number(x() * ChannelGrid::TwipsPerPixel));
+    settings.write(QStringLiteral("ChannelHeight"), QString::number(height() * ChannelGrid::TwipsPerPixel));
+}
 
 } // namespace solvenar
