@@ -3,11 +3,9 @@
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
 #include "receiver/AppState.h"
-#include "receiver/ChannelInfo.h"
-#include "receiver/ChannelListFile.h"
+#include "receiver/ChannelGuide.h"
 #include "receiver/ListingForTests.h"
 #include "receiver/ReceiverLink.h"
-#include "receiver/Tuning.h"
 
 namespace solvenar::test {
 
@@ -16,15 +14,12 @@ namespace solvenar::test {
 struct Rig
 {
     explicit Rig(Clock &c)
-        : clock(c), log(c), link(state, log, c), tuning(state, c, log, link), file(state, &listing),
-          info(state, c, log, link, tuning, file)
+        : clock(c), log(c), link(state, log, c), guide(state, c, log, link), tuning(guide.tuning()),
+          file(guide.listFile()), info(guide.info())
     {
-        tuning.setListing(&listing);
-        tuning.setView(&view);
-        info.setListing(&listing);
-        info.setView(&view);
-        info.setHandOver(&view);
-        link.setChannelInfoHandler(&info);
+        guide.setListing(&listing);
+        guide.setView(&view);
+        guide.setHandOver(&view);
     }
 
     // Starts the enumeration as start-up does.
@@ -41,9 +36,10 @@ struct Rig
     ListingForTests listing;
     ViewForTests view;
     ReceiverLink link;
-    Tuning tuning;
-    ChannelListFile file;
-    ChannelInfo info;
+    ChannelGuide guide;
+    Tuning &tuning;
+    ChannelListFile &file;
+    ChannelInfo &info;
 };
 
 } // namespace solvenar::test
