@@ -55,6 +55,7 @@ frmChannels::frmChannels(AppState &state, MainWindow &main, SystemSound &sound, 
     connect(m_grid, &ChannelGrid::SelChange, this, &frmChannels::gridSelChange);
 
     restorePosition();
+    m_main.windowLoaded(objectName(), this);
 }
 
 frmChannels::~frmChannels() = default;
@@ -257,10 +258,12 @@ void frmChannels::changeEvent(QEvent *event)
 
 void frmChannels::restorePosition()
 {
-    const SettingsSection &settings = m_main.Settings();
+    const SettingsSection *settings = m_main.Settings();
+    if (!settings)
+        return;
     // A key that is missing or holds no number leaves that part of the placement as it is.
-    const auto twips = [&settings](const QString &key, double current) {
-        const std::optional<QString> stored = settings.value(key);
+    const auto twips = [settings](const QString &key, double current) {
+        const std::optional<QString> stored = settings->value(key);
         const std::optional<double> number = stored ? conversions::toNumber(*stored) : std::nullopt;
         return number ? *number : current;
     };
@@ -276,10 +279,12 @@ void frmChannels::restorePosition()
 
 void frmChannels::savePosition()
 {
-    SettingsSection &settings = m_main.Settings();
-    settings.write(QStringLiteral("ChannelTop"), QString::number(y() * ChannelGrid::TwipsPerPixel));
-    settings.write(QStringLiteral("ChannelLeft"), QString::number(x() * ChannelGrid::TwipsPerPixel));
-    settings.write(QStringLiteral("ChannelHeight"), QString::number(height() * ChannelGrid::TwipsPerPixel));
+    SettingsSection *settings = m_main.Settings();
+    if (!settings)
+        return;
+    settings->write(QStringLiteral("ChannelTop"), QString::number(y() * ChannelGrid::TwipsPerPixel));
+    settings->write(QStringLiteral("ChannelLeft"), QString::number(x() * ChannelGrid::TwipsPerPixel));
+    settings->write(QStringLiteral("ChannelHeight"), QString::number(height() * ChannelGrid::TwipsPerPixel));
 }
 
 } // namespace solvenar

@@ -118,6 +118,7 @@ void tst_frmChannels::setUpSortsByChannelNumberAndLaterRowsAreAppended()
 {
     Listing l(m_dir->path());
     QCOMPARE(l.window.windowTitle(), QStringLiteral("Solvenar Channels"));
+    QCOMPARE(l.main.loaded, QStringList{QStringLiteral("frmChannels")});
     for (int n : {40, 5, 12})
         l.window.grdChannels().AddItem(QString::number(n));
     l.window.FormSetup();
