@@ -107,6 +107,7 @@ QByteArray SerialPort::readAvailable()
 {
     if (!m_port->isOpen())
         return {};
+    pullWaiting();
     QByteArray bytes = m_port->readAll();
     m_port->clearError();
     return bytes;
@@ -114,7 +115,17 @@ QByteArray SerialPort::readAvailable()
 
 qint64 SerialPort::bytesWaiting() const
 {
-    return m_port->isOpen() ? m_port->bytesAvailable() : 0;
+    if (!m_port->isOpen())
+        return 0;
+    pullWaiting();
+    return m_port->bytesAvailable();
+}
+
+void SerialPort::pullWaiting() const
+{
+    // What the line delivered but the event loop has not fetched yet is waiting too.
+    m_port->waitForReadyRead(0);
+    m_port->clearError();
 }
 
 } // namespace solvenar

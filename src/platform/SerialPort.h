@@ -51,6 +51,8 @@ signals:
     void received();
 
 private:
+    void pullWaiting() const;
+
     std::unique_ptr<QSerialPort> m_port;
     int m_commPort = 0;
     QString m_lastError;
