@@ -113,6 +113,7 @@ private slots:
     void scheduleCheckEveryTwentiethTick();
     void settlingTakesChangesAsSeen();
     void quitTimerCallsDoNotRearm();
+    void tickCannotReenterItself();
     void recordRows_data();
     void recordRows();
     void recordUnmutesOnlyAMutedReceiver();
@@ -415,6 +416,25 @@ void tst_RecordingEngine::quitTimerCallsDoNotRearm()
     QCOMPARE(fx.view.timer, false);
     QCOMPARE(fx.engine.UpdateBusy(), false);
     QCOMPARE(fx.link.polls, 1);
+}
+
+void tst_RecordingEngine::tickCannotReenterItself()
+{
+    Fixture fx;
+    int inner = 0;
+    bool timerDuringTick = true;
+    fx.engine.setPendingEvents([&] {
+        timerDuringTick = fx.view.timer;
+        ++inner;
+        fx.engine.tmrUpdate_Timer(); // a direct call while the tick runs
+    });
+    fx.engine.tmrUpdate_Timer();
+    QCOMPARE(fx.link.polls, 1);
+    QCOMPARE(fx.engine.UpdateTick(), 1);
+    QVERIFY(inner > 0);
+    QCOMPARE(timerDuringTick, false);
+    QCOMPARE(fx.view.timer, true);
+    QCOMPARE(fx.engine.UpdateBusy(), false);
 }
 
 void tst_RecordingEngine::recordRows_data()
