@@ -53,8 +53,8 @@ CommandLine CommandLine::parse(const QString &arguments)
         result.PortGiven = true;
         const double value = leadingValue(arguments.mid(port + 6).trimmed().left(3));
         if (value > 0 && value < 256) {
-            const int whole = conversions::toInteger(QString::number(value, 'f', 6)).value_or(0);
-            result.ForcedPort = whole >= 1 && whole <= 255 ? whole : 0;
+            const double whole = conversions::roundHalfEven(value);
+            result.ForcedPort = whole >= 1 && whole <= 255 ? static_cast<int>(whole) : 0;
         }
     }
     return result;

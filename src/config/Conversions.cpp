@@ -16,20 +16,24 @@ std::optional<int> rounded(const QString &text, double low, double high)
     const std::optional<double> number = toNumber(text);
     if (!number)
         return std::nullopt;
-    // Halves go to the even neighbour: 4.5 gives 4, 5.5 gives 6.
-    const double whole = std::nearbyint(*number);
-    const double fraction = *number - std::trunc(*number);
-    double result = whole;
-    if (std::fabs(fraction) == 0.5) {
-        const double down = std::floor(*number);
-        result = std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
-    }
+    const double result = roundHalfEven(*number);
     if (result < low || result > high)
         return std::nullopt;
     return static_cast<int>(result);
 }
 
 } // namespace
+
+double roundHalfEven(double value)
+{
+    const double down = std::floor(value);
+    const double fraction = value - down;
+    if (fraction < 0.5)
+        return down;
+    if (fraction > 0.5)
+        return down + 1.0;
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1.0;
+}
 
 std::optional<double> toNumber(const QString &text)
 {

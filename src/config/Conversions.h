@@ -12,6 +12,9 @@ class SettingsSection;
 // nothing, and the caller's target keeps the value it had.
 namespace conversions {
 
+// The nearest whole number, halves going to the even neighbour: 4.5 gives 4, 5.5 gives 6.
+double roundHalfEven(double value);
+
 // A decimal number (blanks around it allowed), rounded to the nearest whole number with halves
 // going to the even neighbour, within the 16-bit range.
 std::optional<int> toInteger(const QString &text);

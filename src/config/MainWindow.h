@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace solvenar {
@@ -15,7 +16,8 @@ class SettingsSection;
 
 // The main window as the companion windows and dialogs see it: its public properties and operations.
 // frmSolvenar implements it; the windows below the main window in the build reach it only through here.
-// Properties follow one shape: Get is the name, Let is set<Name>.
+// Properties follow one shape: Get is the name, Let is set<Name>. The members after the first group
+// have empty defaults so that stand-ins in tests need only what they use; frmSolvenar overrides all.
 class MainWindow
 {
 public:
@@ -41,110 +43,115 @@ public:
     virtual void setGrabMode(int mode) = 0;
 
     // --- The rest of the companion windows' boxes (value 0 or 1; setting runs the box's handler).
-    virtual int chkChannelListing() const = 0;
-    virtual int chkRecordLog() const = 0;
-    virtual void setChkRecordLog(int value) = 0;
-    virtual int chkSolvenarNow() const = 0;
-    virtual void setChkSolvenarNow(int value) = 0;
-    virtual int chkRestrictList() const = 0;
-    virtual void setChkRestrictList(int value) = 0;
-    virtual int chkSchedule() const = 0;
-    virtual void setChkSchedule(int value) = 0;
+    virtual int chkChannelListing() const { return 0; }
+    virtual int chkRecordLog() const { return 0; }
+    virtual void setChkRecordLog(int) {}
+    virtual int chkSolvenarNow() const { return 0; }
+    virtual void setChkSolvenarNow(int) {}
+    virtual int chkRestrictList() const { return 0; }
+    virtual void setChkRestrictList(int) {}
+    virtual int chkSchedule() const { return 0; }
+    virtual void setChkSchedule(int) {}
 
     // --- What the now-playing window copies: the tuned channel's labels and the preset captions.
-    virtual QString lblChannelCaption() const = 0;
-    virtual QString lblArtistCaption() const = 0;
-    virtual QString lblSongCaption() const = 0;
+    virtual QString lblChannelCaption() const { return {}; }
+    virtual QString lblArtistCaption() const { return {}; }
+    virtual QString lblSongCaption() const { return {}; }
     // Caption of preset button index (0..11); empty outside that range.
-    virtual QString presetCaption(int index) const = 0;
+    virtual QString presetCaption(int) const { return {}; }
 
     // --- Operations.
     // Configures the encoder of capture slot 0 or 1; -1 is the slot that is not recording now.
-    virtual void SetFileSpecs(int slot) = 0;
+    virtual void SetFileSpecs(int) {}
     // Preset button index (0..11) pressed.
-    virtual void cmdPresetStation_Click(int index) = 0;
-    virtual void cmdRecord_Click() = 0;
-    virtual void cmdStop_Click() = 0;
-    virtual void DoLog(const QString &message) = 0;
-    virtual void DebugPrint(const QString &message) = 0;
-    virtual void ReloadSchedule() = 0;
-    virtual void LoadPresets() = 0;
+    virtual void cmdPresetStation_Click(int) {}
+    virtual void cmdRecord_Click() {}
+    virtual void cmdStop_Click() {}
+    virtual void DoLog(const QString &) {}
+    virtual void DebugPrint(const QString &) {}
+    virtual void ReloadSchedule() {}
+    virtual void LoadPresets() {}
 
     // The options in force (a running schedule entry's own, else the user's).
-    virtual bool CheckWholecut() const = 0;
-    virtual bool CheckCueslice() const = 0;
-    virtual bool CheckGrab() const = 0;
-    virtual bool CheckKill() const = 0;
+    virtual bool CheckWholecut() const { return false; }
+    virtual bool CheckCueslice() const { return false; }
+    virtual bool CheckGrab() const { return false; }
+    virtual bool CheckKill() const { return false; }
 
     // --- The settings properties. Get returns the field; Let stores it (FileDir and FileFormat
     // have side effects: see there).
-    virtual int MinSongLength() const = 0;
-    virtual void setMinSongLength(int seconds) = 0;
-    virtual int MaxSongLength() const = 0;
-    virtual void setMaxSongLength(int seconds) = 0;
-    virtual int SongDelay() const = 0;
-    virtual void setSongDelay(int ms) = 0;
-    virtual QString FileDir() const = 0;
+    virtual int MinSongLength() const { return 0; }
+    virtual void setMinSongLength(int) {}
+    virtual int MaxSongLength() const { return 0; }
+    virtual void setMaxSongLength(int) {}
+    virtual int SongDelay() const { return 0; }
+    virtual void setSongDelay(int) {}
+    virtual QString FileDir() const { return {}; }
     // Stores the folder with a trailing "\" added when it has none.
-    virtual void setFileDir(const QString &folder) = 0;
-    virtual QString FileFormat() const = 0;
+    virtual void setFileDir(const QString &) {}
+    virtual QString FileFormat() const { return {}; }
     // A format that differs from the current one (case counts) stops the recording first.
-    virtual void setFileFormat(const QString &format) = 0;
-    virtual void setMultiUnit(const QString &unit) = 0;
-    virtual QString Bitrate() const = 0;
-    virtual void setBitrate(const QString &bitrate) = 0;
-    virtual bool Wholecut() const = 0;
-    virtual void setWholecut(bool on) = 0;
-    virtual QString FileFormatString() const = 0;
-    virtual int InputDevice() const = 0;
-    virtual void setInputDevice(int input) = 0;
-    virtual QString RadioID() const = 0;
-    virtual bool Cueslice() const = 0;
-    virtual void setCueslice(bool on) = 0;
-    virtual bool CheckUpdatesAtStartup() const = 0;
-    virtual void setCheckUpdatesAtStartup(bool on) = 0;
-    virtual QString Stereo() const = 0;
-    virtual void setStereo(const QString &stereo) = 0;
-    virtual bool RadioOnAtExit() const = 0;
-    virtual void setRadioOnAtExit(bool on) = 0;
-    virtual QString FilenameFormat() const = 0;
-    virtual void setFilenameFormat(const QString &format) = 0;
-    virtual bool SaveDuplicates() const = 0;
-    virtual void setSaveDuplicates(bool on) = 0;
-    virtual bool TaskBarMinimized() const = 0;
-    virtual void setTaskBarMinimized(bool on) = 0;
-    virtual bool AGCEnabled() const = 0;
-    virtual void setAGCEnabled(bool on) = 0;
-    virtual int AGCLowLevel() const = 0;
-    virtual void setAGCLowLevel(int level) = 0;
-    virtual int AGCHighLevel() const = 0;
-    virtual void setAGCHighLevel(int level) = 0;
-    virtual int AGCAttackTime() const = 0;
-    virtual void setAGCAttackTime(int time) = 0;
+    virtual void setFileFormat(const QString &) {}
+    virtual void setMultiUnit(const QString &) {}
+    virtual QString Bitrate() const { return {}; }
+    virtual void setBitrate(const QString &) {}
+    virtual bool Wholecut() const { return false; }
+    virtual void setWholecut(bool) {}
+    virtual QString FileFormatString() const { return {}; }
+    virtual int InputDevice() const { return 0; }
+    virtual void setInputDevice(int) {}
+    virtual QString RadioID() const { return {}; }
+    virtual bool Cueslice() const { return false; }
+    virtual void setCueslice(bool) {}
+    virtual bool CheckUpdatesAtStartup() const { return false; }
+    virtual void setCheckUpdatesAtStartup(bool) {}
+    virtual QString Stereo() const { return {}; }
+    virtual void setStereo(const QString &) {}
+    virtual bool RadioOnAtExit() const { return false; }
+    virtual void setRadioOnAtExit(bool) {}
+    virtual QString FilenameFormat() const { return {}; }
+    virtual void setFilenameFormat(const QString &) {}
+    virtual bool SaveDuplicates() const { return false; }
+    virtual void setSaveDuplicates(bool) {}
+    virtual bool TaskBarMinimized() const { return false; }
+    virtual void setTaskBarMinimized(bool) {}
+    virtual bool AGCEnabled() const { return false; }
+    virtual void setAGCEnabled(bool) {}
+    virtual int AGCLowLevel() const { return 0; }
+    virtual void setAGCLowLevel(int) {}
+    virtual int AGCHighLevel() const { return 0; }
+    virtual void setAGCHighLevel(int) {}
+    virtual int AGCAttackTime() const { return 0; }
+    virtual void setAGCAttackTime(int) {}
     // "<name>#<number>%" per usable recorder input.
-    virtual QString Devices() const = 0;
+    virtual QString Devices() const { return {}; }
 
     // The main settings section ("Solvenar" and the unit suffix, application "Halvering"), where the
-    // companion windows keep their positions.
-    virtual SettingsSection &Settings() = 0;
+    // companion windows keep their positions. The main window always has one.
+    virtual SettingsSection *Settings() { return nullptr; }
+
+    // The registry behind IsLoaded: every window enters it under its design name when it is loaded
+    // and leaves it when it is unloaded (a destroyed window leaves by itself).
+    virtual void windowLoaded(const QString &, QObject *) {}
+    virtual void windowUnloaded(const QObject *) {}
 
     // The recorder, for the record mixer; null before start-up created it and after the first close.
-    virtual audio::Recorder *AudioRecord() = 0;
+    virtual audio::Recorder *AudioRecord() { return nullptr; }
 
     // --- The encoder option records, handed over only as whole copies; the Let neither checks the
     // values nor reconfigures an encoder (callers do that with SetFileSpecs).
-    virtual G726Options G726Format() const = 0;
-    virtual void setG726Format(const G726Options &options) = 0;
-    virtual MP3Options MP3Format() const = 0;
-    virtual void setMP3Format(const MP3Options &options) = 0;
-    virtual OggOptions OggFormat() const = 0;
-    virtual void setOggFormat(const OggOptions &options) = 0;
-    virtual RAWOptions RAWFormat() const = 0;
-    virtual void setRAWFormat(const RAWOptions &options) = 0;
-    virtual VOXOptions VOXFormat() const = 0;
-    virtual void setVOXFormat(const VOXOptions &options) = 0;
-    virtual WAVOptions WAVFormat() const = 0;
-    virtual void setWAVFormat(const WAVOptions &options) = 0;
+    virtual G726Options G726Format() const { return {}; }
+    virtual void setG726Format(const G726Options &) {}
+    virtual MP3Options MP3Format() const { return {}; }
+    virtual void setMP3Format(const MP3Options &) {}
+    virtual OggOptions OggFormat() const { return {}; }
+    virtual void setOggFormat(const OggOptions &) {}
+    virtual RAWOptions RAWFormat() const { return {}; }
+    virtual void setRAWFormat(const RAWOptions &) {}
+    virtual VOXOptions VOXFormat() const { return {}; }
+    virtual void setVOXFormat(const VOXOptions &) {}
+    virtual WAVOptions WAVFormat() const { return {}; }
+    virtual void setWAVFormat(const WAVOptions &) {}
 };
 
 } // namespace solvenar

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
-#include <QStringList>
+#include <QList>
 
 namespace solvenar {
 
@@ -27,10 +27,12 @@ bool validKey(const QString &key)
         && !key.contains(QLatin1Char('\r'));
 }
 
+// The file's lines as bytes, so that a write leaves every line it does not address exactly as it
+// was, also one that is not valid UTF-8.
 struct Contents
 {
     bool readable = true;
-    QStringList lines; // without line ends
+    QList<QByteArray> lines; // without line ends
 };
 
 Contents load(const QString &path)
@@ -43,32 +45,37 @@ Contents load(const QString &path)
         c.readable = false;
         return c;
     }
-    const QString text = QString::fromUtf8(file.readAll());
+    const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         c.readable = false;
         return c;
     }
-    c.lines = text.split(QLatin1Char('\n'));
+    c.lines = data.split('\n');
     if (!c.lines.isEmpty() && c.lines.last().isEmpty())
         c.lines.removeLast();
-    for (QString &line : c.lines)
-        if (line.endsWith(QLatin1Char('\r')))
+    for (QByteArray &line : c.lines)
+        if (line.endsWith('\r'))
             line.chop(1);
     return c;
 }
 
 // The key of a line, empty for lines that carry none (blank, comment, section header, no "=").
-QString lineKey(const QString &line)
+QString lineKey(const QByteArray &line)
 {
-    if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('[')))
+    if (line.startsWith(';') || line.startsWith('['))
         return {};
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return {};
-    return line.left(eq).trimmed();
+    return QString::fromUtf8(line.left(eq)).trimmed();
 }
 
-qsizetype findKey(const QStringList &lines, const QString &key)
+QString lineValue(const QByteArray &line)
+{
+    return QString::fromUtf8(line.mid(line.indexOf('=') + 1));
+}
+
+qsizetype findKey(const QList<QByteArray> &lines, const QString &key)
 {
     const QString wanted = key.trimmed();
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -79,14 +86,14 @@ qsizetype findKey(const QStringList &lines, const QString &key)
     return -1;
 }
 
-bool save(const QString &path, const QStringList &lines)
+bool save(const QString &path, const QList<QByteArray> &lines)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray data;
-    for (const QString &line : lines) {
-        data += line.toUtf8();
+    for (const QByteArray &line : lines) {
+        data += line;
         data += '\n';
     }
     if (file.write(data) != data.size())
@@ -123,8 +130,7 @@ std::optional<QString> SettingsStore::value(const QString &application, const QS
     const qsizetype i = findKey(c.lines, key);
     if (i < 0)
         return std::nullopt;
-    const QString &line = c.lines[i];
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1);
+    return lineValue(c.lines[i]);
 }
 
 QString SettingsStore::read(const QString &application, const QString &section, const QString &key,
@@ -149,13 +155,14 @@ bool SettingsStore::write(const QString &application, const QString &section, co
     if (!c.readable)
         return false;
     if (c.lines.isEmpty())
-        c.lines << QLatin1Char('[') + section + QLatin1Char(']');
+        c.lines << (QLatin1Char('[') + section + QLatin1Char(']')).toUtf8();
     const qsizetype i = findKey(c.lines, key);
     if (i >= 0) {
-        const QString &line = c.lines[i];
-        c.lines[i] = line.left(line.indexOf(QLatin1Char('=')) + 1) + value;
+        // The stored spelling of the key stays.
+        const QByteArray &line = c.lines[i];
+        c.lines[i] = line.left(line.indexOf('=') + 1) + value.toUtf8();
     } else {
-        c.lines << key.trimmed() + QLatin1Char('=') + value;
+        c.lines << (key.trimmed() + QLatin1Char('=') + value).toUtf8();
     }
     return save(path, c.lines);
 }

@@ -96,6 +96,26 @@ private slots:
         QCOMPARE(toCheckState(text).value_or(-1), expected);
     }
 
+    void halvesGoToTheEvenNeighbour_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("0.5") << 0.5 << 0.0;
+        QTest::newRow("1.5") << 1.5 << 2.0;
+        QTest::newRow("2.5") << 2.5 << 2.0;
+        QTest::newRow("-0.5") << -0.5 << 0.0;
+        QTest::newRow("-1.5") << -1.5 << -2.0;
+        QTest::newRow("-2.5") << -2.5 << -2.0;
+        QTest::newRow("2.4999") << 2.4999 << 2.0;
+        QTest::newRow("-2.6") << -2.6 << -3.0;
+    }
+    void halvesGoToTheEvenNeighbour()
+    {
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        QCOMPARE(roundHalfEven(value), expected);
+    }
+
     void storedForms()
     {
         QCOMPARE(fromBoolean(true), QStringLiteral("True"));

@@ -95,6 +95,18 @@ private slots:
                  QByteArray("[Solvenar]\n; a comment=1\nno equals sign\n\nChannel=52\nchannel=60\nOther=x\n"));
     }
 
+    void linesNotAddressedStayByteForByte()
+    {
+        SettingsStore store(m_dir.path());
+        QDir().mkpath(m_dir.path() + QStringLiteral("/Halvering"));
+        QFile f(store.filePath(App, Sec));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Solvenar]\nPreset1=caf\xe9 latin-1\nChannel=1\n");
+        f.close();
+        QVERIFY(store.write(App, Sec, QStringLiteral("channel"), QStringLiteral("2")));
+        QCOMPARE(fileBytes(store.filePath(App, Sec)), QByteArray("[Solvenar]\nPreset1=caf\xe9 latin-1\nChannel=2\n"));
+    }
+
     void sectionsAreKeptApart()
     {
         SettingsStore store(m_dir.path());

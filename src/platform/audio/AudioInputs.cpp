@@ -1,5 +1,7 @@
 #include "platform/audio/AudioInputs.h"
 
+#include <QByteArray>
+
 #include <alsa/asoundlib.h>
 
 #include <cstdlib>
@@ -47,6 +49,30 @@ struct QuietAlsa
     QuietAlsa &operator=(const QuietAlsa &) = delete;
 };
 
+// Probing the JACK plugin must not start a JACK server that the user never asked for.
+struct NoJackServerStart
+{
+    NoJackServerStart()
+        : m_had(qEnvironmentVariableIsSet("JACK_NO_START_SERVER"))
+        , m_old(qgetenv("JACK_NO_START_SERVER"))
+    {
+        qputenv("JACK_NO_START_SERVER", "1");
+    }
+    ~NoJackServerStart()
+    {
+        if (m_had)
+            qputenv("JACK_NO_START_SERVER", m_old);
+        else
+            qunsetenv("JACK_NO_START_SERVER");
+    }
+    NoJackServerStart(const NoJackServerStart &) = delete;
+    NoJackServerStart &operator=(const NoJackServerStart &) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
 } // namespace
 
 QString deviceListName(const QString &name)
@@ -70,6 +96,7 @@ bool captureOpens(const QString &pcmName)
 std::vector<AudioInput> listAudioInputs()
 {
     const QuietAlsa quiet;
+    const NoJackServerStart noJack;
     std::vector<AudioInput> inputs;
     const QString def = QStringLiteral("default");
     inputs.push_back({def, def, captureOpens(def)});

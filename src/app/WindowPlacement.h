@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+namespace solvenar::placement {
+
+// Window positions are stored in twips: 15 to a logical pixel.
+constexpr int TwipsPerPixel = 15;
+
+inline int twipsToPixels(int twips)
+{
+    return twips / TwipsPerPixel;
+}
+inline int pixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
+// Where a window whose stored top-left corner is `wanted` (pixels) goes: there when that corner lies
+// on one of the screens, else at the top-left corner of the primary screen's free area, so that a
+// position saved on a screen that is gone never leaves the window out of reach.
+inline QPoint onScreen(const QPoint &wanted, const QList<QRect> &screens, const QRect &primaryAvailable)
+{
+    for (const QRect &screen : screens)
+        if (screen.contains(wanted))
+            return wanted;
+    return primaryAvailable.topLeft();
+}
+
+} // namespace solvenar::placement
