@@ -300,7 +300,12 @@ void TestReceiverLink::portSearchOpensTheFirstAnsweringPort()
 
     QVERIFY(rig.link->pcrPortOpen());
     QCOMPARE(rig.link->pcrCOMPort(), 3);
+    // The probe's power answer brought the radio ID: asking for it sends nothing.
+    QVERIFY(rig.receiver.waitForFrames(7, Patience));
+    const qsizetype before = rig.receiver.receivedFrames().size();
     QCOMPARE(rig.link->pcrRadioID(), QStringLiteral("FOUND003"));
+    QTest::qWait(50);
+    QCOMPARE(rig.receiver.receivedFrames().size(), before);
     const QList<QByteArray> probe{P1, P2, PowerOn};
     QCOMPARE(silent.receivedFrames().size(), 3);
     QCOMPARE(silent.receivedFrames().at(2).bytes, PowerOn);
