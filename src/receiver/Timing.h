@@ -36,4 +36,8 @@ inline constexpr int SearchSettleMs = 500;
 inline constexpr int CommRetryMs = 40;
 inline constexpr int PreambleRequestPauseMs = 500;
 
+// The guide poll: a request that got no reply is followed by the next one when the clock's whole
+// seconds have moved on this far since the last request or reply.
+inline constexpr int GuideRepeatSeconds = 2;
+
 } // namespace solvenar::timing

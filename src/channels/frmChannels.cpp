@@ -1,0 +1,290 @@
+#include "channels/frmChannels.h"
+
+#include "channels/KeyForwarding.h"
+#include "channels/Timing.h"
+#include "config/Conversions.h"
+#include "config/MainWindow.h"
+#include "platform/ChannelGrid.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemSound.h"
+#include "receiver/AppState.h"
+#include "receiver/Tuning.h"
+
+#include <QCloseEvent>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <optional>
+
+namespace solvenar {
+
+namespace {
+
+constexpr int px(int twips)
+{
+    return twips / ChannelGrid::TwipsPerPixel;
+}
+
+const QString &asterisk()
+{
+    static const QString name = QStringLiteral("SystemAsterisk");
+    return name;
+}
+
+} // namespace
+
+frmChannels::frmChannels(AppState &state, MainWindow &main, SystemSound &sound, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_state(state), m_main(main), m_sound(sound), m_grid(new ChannelGrid(this)),
+      m_keys(new KeyForwarder(this, [this] { return m_main.window(); }))
+{
+    setObjectName(QStringLiteral("frmChannels"));
+    setWindowTitle(QStringLiteral("Solvenar Channels"));
+    m_keys->watch(m_grid);
+
+    setFixedWidth(px(WidthTwips));
+    setMinimumHeight(px(MinHeightTwips));
+    resize(px(WidthTwips), px(DefaultHeightTwips));
+    m_grid->setGeometry(0, 0, px(WidthTwips), px(DefaultHeightTwips - GridMarginTwips));
+
+    m_tmrChannelChange.setInterval(timing::ChannelChangeDelayMs);
+    connect(&m_tmrChannelChange, &QTimer::timeout, this, &frmChannels::tmrChannelChangeTimer);
+    connect(m_grid, &ChannelGrid::MouseDown, this, &frmChannels::gridMouseDown);
+    connect(m_grid, &ChannelGrid::Click, this, &frmChannels::gridClick);
+    connect(m_grid, &ChannelGrid::DblClick, this, &frmChannels::gridDblClick);
+    connect(m_grid, &ChannelGrid::RowColChange, this, &frmChannels::gridRowColChange);
+    connect(m_grid, &ChannelGrid::SelChange, this, &frmChannels::gridSelChange);
+
+    restorePosition();
+    m_main.windowLoaded(objectName(), this);
+}
+
+frmChannels::~frmChannels() = default;
+
+void frmChannels::FormSetup()
+{
+    m_ignoreMove = true;
+    m_grid->setColWidth(0, 435);
+    for (int c = 1; c < ChannelGrid::Columns; ++c)
+        m_grid->setColWidth(c, 2000);
+    static const QString titles[ChannelGrid::Columns] = {QStringLiteral("CH"), QStringLiteral("Station Name"),
+                                                         QStringLiteral("Artist"), QStringLiteral("Song"),
+                                                         QStringLiteral("Station Genre")};
+    m_grid->setRow(0);
+    for (int c = 0; c < ChannelGrid::Columns; ++c) {
+        m_grid->setCol(c);
+        m_grid->setText(titles[c]);
+    }
+    m_grid->setCol(0);
+    m_markedColumn = -1;
+    m_sortColumn = -1;
+    SortByColumn(0, false);
+    m_ignoreMove = false;
+}
+
+void frmChannels::SortByColumn(int column, bool forceAscending)
+{
+    if (column < 0 || column >= ChannelGrid::Columns)
+        return;
+    m_grid->setUpdatesEnabled(false);
+    m_grid->setCol(column);
+    m_grid->setColSel(column);
+    m_grid->setRow(0);
+    m_grid->setRowSel(0);
+    const bool ascending = forceAscending || column != m_sortColumn || !m_sortAscending;
+    m_grid->Sort(ascending ? 1 : 2);
+    markColumn(column, ascending);
+    m_sortColumn = column;
+    m_sortAscending = ascending;
+    m_grid->setUpdatesEnabled(true);
+}
+
+void frmChannels::markColumn(int column, bool ascending)
+{
+    if (m_markedColumn >= 0)
+        m_grid->setTextMatrix(0, m_markedColumn, m_grid->TextMatrix(0, m_markedColumn).mid(2));
+    m_grid->setTextMatrix(0, column, (ascending ? QStringLiteral("> ") : QStringLiteral("< "))
+                                         + m_grid->TextMatrix(0, column));
+    m_markedColumn = column;
+}
+
+void frmChannels::gridMouseDown()
+{
+    m_inPress = true;
+    m_refusedThisPress = false;
+}
+
+void frmChannels::refuse()
+{
+    // One press of the mouse moves the cell and then clicks: it is refused with one sound.
+    if (!(m_inPress && m_refusedThisPress))
+        m_sound.play(asterisk());
+    m_refusedThisPress = true;
+    SelectCurrentChannel();
+}
+
+void frmChannels::gridClick()
+{
+    if (m_main.GetRecordingStatus()) {
+        refuse();
+        m_inPress = false;
+        return;
+    }
+    m_inPress = false;
+    const int row = m_grid->MouseRow();
+    const int column = m_grid->MouseCol();
+    if (row == 0 && column >= 0) {
+        const bool ascending = column != m_headerColumn || !m_headerAscending;
+        m_headerColumn = column;
+        m_headerAscending = ascending;
+        {
+            // Sorting moves rows under the current cell: that is no choice of a channel.
+            const QScopedValueRollback ignore(m_ignoreMove, true);
+            m_grid->setCol(column);
+            m_grid->setColSel(column);
+            m_grid->Sort(ascending ? 1 : 2);
+            markColumn(column, ascending);
+        }
+        SelectCurrentChannel();
+    } else if (row >= 1) {
+        m_grid->setRow(row);
+        m_grid->setRowSel(row);
+        m_grid->setCol(1);
+        m_grid->setColSel(4);
+        m_pendingChannel = m_grid->channelAt(row);
+        if (!m_tmrChannelChange.isActive())
+            m_tmrChannelChange.start();
+    }
+}
+
+void frmChannels::gridDblClick()
+{
+    m_tmrChannelChange.stop();
+    const int row = m_grid->MouseRow();
+    const int column = m_grid->MouseCol();
+    if (row >= 1 && (column == 2 || column == 3)) {
+        const QString text = m_grid->TextMatrix(row, column).trimmed();
+        if (!text.isEmpty())
+            emit artistOrSongDoubleClicked(column, text);
+    } else {
+        SelectCurrentChannel();
+    }
+}
+
+void frmChannels::gridRowColChange()
+{
+    if (m_ignoreMove || m_quitFlag)
+        return;
+    if (m_main.GetRecordingStatus()) {
+        if (!m_reselecting)
+            refuse();
+        return;
+    }
+    m_pendingChannel = m_grid->channelAt(m_grid->RowSel());
+    m_tmrChannelChange.stop();
+    m_tmrChannelChange.setInterval(timing::ChannelChangeDelayMs);
+    m_tmrChannelChange.start();
+}
+
+void frmChannels::gridSelChange()
+{
+    if (m_grid->RowSel() != m_grid->Row())
+        m_grid->setRowSel(m_grid->Row());
+}
+
+void frmChannels::tmrChannelChangeTimer()
+{
+    m_tmrChannelChange.stop();
+    if (m_quitFlag)
+        return;
+    m_tmrChannelChange.setInterval(timing::ChannelChangeDelayMs);
+    if (!m_main.UpdateTimerEnabled()) {
+        // A main-loop tick is running: the channel changes only between ticks.
+        m_tmrChannelChange.setInterval(timing::ChannelChangeRetryMs);
+        m_tmrChannelChange.start();
+        return;
+    }
+    if (m_pendingChannel >= Tuning::FirstChannel && m_pendingChannel <= Tuning::LastChannel)
+        m_main.setChannelNumber(m_pendingChannel);
+}
+
+void frmChannels::SelectCurrentChannel()
+{
+    const QScopedValueRollback guard(m_reselecting, true);
+    const int channel = m_main.ChannelNumber();
+    for (int row = 1; row < m_grid->Rows(); ++row) {
+        if (m_grid->channelAt(row) != channel)
+            continue;
+        m_grid->setRow(row);
+        m_grid->setRowSel(row);
+        m_grid->setCol(1);
+        m_grid->setColSel(4);
+        return;
+    }
+}
+
+bool frmChannels::Form_QueryUnload(int)
+{
+    if (m_quitFlag || m_state.AppQuitting) {
+        if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+            savePosition();
+        return false;
+    }
+    m_main.setChkChannelListing(0);
+    return true;
+}
+
+void frmChannels::closeEvent(QCloseEvent *event)
+{
+    if (Form_QueryUnload())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmChannels::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+        return;
+    m_grid->setGeometry(0, 0, width(), std::max(height() - px(GridMarginTwips), 0));
+}
+
+void frmChannels::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void frmChannels::restorePosition()
+{
+    const SettingsSection *settings = m_main.Settings();
+    if (!settings)
+        return;
+    // A key that is missing or holds no number leaves that part of the placement as it is.
+    const auto twips = [settings](const QString &key, double current) {
+        const std::optional<QString> stored = settings->value(key);
+        const std::optional<double> number = stored ? conversions::toNumber(*stored) : std::nullopt;
+        return number ? *number : current;
+    };
+    const double top = twips(QStringLiteral("ChannelTop"), y() * ChannelGrid::TwipsPerPixel);
+    const double left = twips(QStringLiteral("ChannelLeft"), x() * ChannelGrid::TwipsPerPixel);
+    const double height = twips(QStringLiteral("ChannelHeight"), DefaultHeightTwips);
+    const auto pixels = [](double t) {
+        return static_cast<int>(std::clamp(t / ChannelGrid::TwipsPerPixel, -100000.0, 100000.0));
+    };
+    move(pixels(left), pixels(top));
+    resize(px(WidthTwips), std::max(pixels(height), px(MinHeightTwips)));
+}
+
+void frmChannels::savePosition()
+{
+    SettingsSection *settings = m_main.Settings();
+    if (!settings)
+        return;
+    settings->write(QStringLiteral("ChannelTop"), QString::number(y() * ChannelGrid::TwipsPerPixel));
+    settings->write(QStringLiteral("ChannelLeft"), QString::number(x() * ChannelGrid::TwipsPerPixel));
+    settings->write(QStringLiteral("ChannelHeight"), QString::number(height() * ChannelGrid::TwipsPerPixel));
+}
+
+} // namespace solvenar
