@@ -1,0 +1,550 @@
+#include "platform/audio/Recorder.h"
+
+#include "platform/audio/AudioTiming.h"
+#include "platform/audio/Mixer.h"
+
+#include <alsa/asoundlib.h>
+#include <samplerate.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <deque>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+namespace solvenar::audio {
+
+namespace {
+
+struct PcmCloser
+{
+    void operator()(snd_pcm_t *pcm) const { snd_pcm_close(pcm); }
+};
+using PcmHandle = std::unique_ptr<snd_pcm_t, PcmCloser>;
+
+struct SrcCloser
+{
+    void operator()(SRC_STATE *state) const { src_delete(state); }
+};
+using SrcHandle = std::unique_ptr<SRC_STATE, SrcCloser>;
+
+struct HwParamsFree
+{
+    void operator()(snd_pcm_hw_params_t *p) const { snd_pcm_hw_params_free(p); }
+};
+
+std::int16_t clip16(double v)
+{
+    return static_cast<std::int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+}
+
+// Opens `name` for capture at the fixed hardware format, non-blocking, and starts it.
+int openPcm(const QString &name, PcmHandle &out)
+{
+    snd_pcm_t *raw = nullptr;
+    int err = snd_pcm_open(&raw, name.toLocal8Bit().constData(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK);
+    if (err < 0)
+        return err;
+    PcmHandle pcm(raw);
+    snd_pcm_hw_params_t *hwRaw = nullptr;
+    if ((err = snd_pcm_hw_params_malloc(&hwRaw)) < 0)
+        return err;
+    std::unique_ptr<snd_pcm_hw_params_t, HwParamsFree> hw(hwRaw);
+    unsigned rate = timing::captureRate;
+    unsigned ring = timing::captureRingUs;
+    unsigned period = timing::capturePeriodUs;
+    int dir = 0;
+    if ((err = snd_pcm_hw_params_any(pcm.get(), hw.get())) < 0
+        || (err = snd_pcm_hw_params_set_rate_resample(pcm.get(), hw.get(), 1)) < 0
+        || (err = snd_pcm_hw_params_set_access(pcm.get(), hw.get(), SND_PCM_ACCESS_RW_INTERLEAVED)) < 0
+        || (err = snd_pcm_hw_params_set_format(pcm.get(), hw.get(), SND_PCM_FORMAT_S16_LE)) < 0
+        || (err = snd_pcm_hw_params_set_channels(pcm.get(), hw.get(), timing::captureChannels)) < 0
+        || (err = snd_pcm_hw_params_set_rate_near(pcm.get(), hw.get(), &rate, &dir)) < 0)
+        return err;
+    if (rate != static_cast<unsigned>(timing::captureRate))
+        return -EINVAL;
+    // The ring and the slice are wishes: a device that cannot meet them still records.
+    snd_pcm_hw_params_set_buffer_time_near(pcm.get(), hw.get(), &ring, &dir);
+    snd_pcm_hw_params_set_period_time_near(pcm.get(), hw.get(), &period, &dir);
+    if ((err = snd_pcm_hw_params(pcm.get(), hw.get())) < 0)
+        return err;
+    if ((err = snd_pcm_prepare(pcm.get())) < 0 || (err = snd_pcm_start(pcm.get())) < 0)
+        return err;
+    out = std::move(pcm);
+    return 0;
+}
+
+} // namespace
+
+// The device and its thread. The thread only reads and queues: the user-interface thread takes the
+// queue in order, so nothing read is lost or reordered whatever the load.
+struct Recorder::Capture
+{
+    QString pcmName;
+    PcmHandle pcm;
+    std::mutex mutex;
+    std::deque<std::vector<std::int16_t>> queue;
+    int error = 0; // set when the device failed beyond recovery
+    std::atomic<bool> wakePending{false};
+    std::atomic<int> overruns{0};
+    std::jthread thread;
+
+    void run(std::stop_token stop, Recorder *owner)
+    {
+        constexpr snd_pcm_uframes_t sliceFrames = 4096;
+        std::vector<std::int16_t> slice(sliceFrames * timing::captureChannels);
+        while (!stop.stop_requested()) {
+            const snd_pcm_sframes_t n = snd_pcm_readi(pcm.get(), slice.data(), sliceFrames);
+            if (n > 0) {
+                std::vector<std::int16_t> chunk(slice.begin(), slice.begin() + n * timing::captureChannels);
+                {
+                    std::lock_guard lock(mutex);
+                    queue.push_back(std::move(chunk));
+                }
+                if (!wakePending.exchange(true))
+                    QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
+                continue;
+            }
+            if (n == -EAGAIN) {
+                snd_pcm_wait(pcm.get(), timing::captureWaitMs);
+                continue;
+            }
+            if (n == 0) {
+                // A source that has nothing more to give (the end of a file input): wait, do not spin.
+                std::this_thread::sleep_for(std::chrono::milliseconds(timing::captureWaitMs));
+                continue;
+            }
+            if (n == -EPIPE)
+                ++overruns;
+            const int err = snd_pcm_recover(pcm.get(), static_cast<int>(n), 1);
+            if (err == 0) {
+                snd_pcm_start(pcm.get());
+                continue;
+            }
+            std::lock_guard lock(mutex);
+            error = err;
+            return;
+        }
+    }
+
+    std::deque<std::vector<std::int16_t>> take()
+    {
+        std::lock_guard lock(mutex);
+        return std::exchange(queue, {});
+    }
+
+    int failed()
+    {
+        std::lock_guard lock(mutex);
+        return error;
+    }
+};
+
+// From the hardware format to the handed-over one: channels mixed first, then the rate converted
+// with libsamplerate. The same format passes through untouched, sample for sample.
+struct Recorder::Converter
+{
+    PcmFormat target;
+    SrcHandle src;
+    std::vector<float> in;
+    std::vector<float> out;
+
+    explicit Converter(PcmFormat fmt)
+        : target(fmt)
+    {
+        if (target.sampleRate != timing::captureRate) {
+            int err = 0;
+            src.reset(src_new(SRC_SINC_MEDIUM_QUALITY, target.channels, &err));
+        }
+    }
+
+    void convert(const std::vector<std::int16_t> &stereo, bool endOfInput, std::vector<std::int16_t> &dst)
+    {
+        const size_t frames = stereo.size() / 2;
+        if (target.channels == 2 && !src) {
+            dst.insert(dst.end(), stereo.begin(), stereo.end());
+            return;
+        }
+        if (!src) { // mono at the hardware rate
+            for (size_t i = 0; i < frames; ++i)
+                dst.push_back(static_cast<std::int16_t>((stereo[2 * i] + stereo[2 * i + 1]) / 2));
+            return;
+        }
+        const int ch = target.channels;
+        in.resize(frames * static_cast<size_t>(ch));
+        for (size_t i = 0; i < frames; ++i) {
+            if (ch == 1) {
+                in[i] = (static_cast<float>(stereo[2 * i]) + static_cast<float>(stereo[2 * i + 1])) / 65536.0f;
+            } else {
+                in[2 * i] = static_cast<float>(stereo[2 * i]) / 32768.0f;
+                in[2 * i + 1] = static_cast<float>(stereo[2 * i + 1]) / 32768.0f;
+            }
+        }
+        const double ratio = static_cast<double>(target.sampleRate) / timing::captureRate;
+        SRC_DATA data{};
+        data.src_ratio = ratio;
+        data.end_of_input = endOfInput ? 1 : 0;
+        long inLeft = static_cast<long>(frames);
+        const float *inPos = in.data();
+        // The converter may hold input back; keep calling until it has taken all (and, at the end,
+        // given out all it holds).
+        for (;;) {
+            const long room = static_cast<long>(std::ceil(static_cast<double>(inLeft) * ratio)) + 256;
+            out.resize(static_cast<size_t>(room * ch));
+            data.data_in = inPos;
+            data.input_frames = inLeft;
+            data.data_out = out.data();
+            data.output_frames = room;
+            if (src_process(src.get(), &data) != 0)
+                return;
+            const size_t got = static_cast<size_t>(data.output_frames_gen * ch);
+            const size_t first = dst.size();
+            dst.resize(first + got);
+            src_float_to_short_array(out.data(), dst.data() + first, static_cast<int>(got));
+            inPos += data.input_frames_used * ch;
+            inLeft -= data.input_frames_used;
+            if (inLeft == 0 && (!endOfInput || data.output_frames_gen == 0))
+                break;
+            if (data.input_frames_used == 0 && data.output_frames_gen == 0)
+                break;
+        }
+    }
+};
+
+// The software gain stage: a peak follower drives one gain for both channels.
+struct Recorder::Agc
+{
+    double gain = 1.0;
+    double envelope = 0.0;
+    double high = 1.0;
+    double low = 0.0;
+    double attack = 0.0;
+    double release = 0.0;
+    double envelopeFall = 0.0;
+    double maxGain = 1.0;
+    double silence = 0.0;
+
+    void configure(int attackMs, int highDb, int lowDb)
+    {
+        const int hi = std::max(highDb, lowDb);
+        const int lo = std::min(highDb, lowDb);
+        high = std::pow(10.0, std::min(hi, 0) / 20.0);
+        low = std::pow(10.0, std::min(lo, 0) / 20.0);
+        const double rate = timing::captureRate;
+        attack = 1.0 - std::exp(-1.0 / (std::max(attackMs, 1) * rate / 1000.0));
+        release = 1.0 - std::exp(-1.0 / (timing::agcReleaseMs * rate / 1000.0));
+        envelopeFall = std::exp(-1.0 / (0.3 * rate));
+        maxGain = std::pow(10.0, timing::agcMaxGainDb / 20.0);
+        silence = std::pow(10.0, timing::agcSilenceDb / 20.0);
+    }
+
+    void apply(std::vector<std::int16_t> &stereo)
+    {
+        for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+            const double peak = std::max(std::abs(stereo[i]), std::abs(stereo[i + 1])) / 32768.0;
+            envelope = peak > envelope ? peak : envelope * envelopeFall;
+            const double level = envelope * gain;
+            if (level > high)
+                gain += (high / envelope - gain) * attack;
+            else if (level < low && envelope > silence)
+                gain += (std::min(low / envelope, maxGain) - gain) * release;
+            stereo[i] = clip16(stereo[i] * gain);
+            stereo[i + 1] = clip16(stereo[i + 1] * gain);
+        }
+    }
+};
+
+Recorder::Recorder(QObject *parent)
+    : QObject(parent)
+    , m_agc(std::make_unique<Agc>())
+    , m_history(timing::displayHistorySamples, 0)
+{
+    m_inputs.push_back(AudioInput{QStringLiteral("Default input"), QStringLiteral("default"), true});
+    m_agc->configure(m_agcAttackMs, m_agcHigh, m_agcLow);
+    m_displayTimer.setInterval(timing::displayTimerMs);
+    connect(&m_displayTimer, &QTimer::timeout, this, &Recorder::timer);
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(timing::idleCloseMs);
+    connect(&m_idleTimer, &QTimer::timeout, this, &Recorder::idleTimeout);
+}
+
+Recorder::~Recorder()
+{
+    closeCapture();
+}
+
+void Recorder::setInputs(std::vector<AudioInput> inputs)
+{
+    m_inputs = std::move(inputs);
+}
+
+void Recorder::refreshInputs()
+{
+    setInputs(listAudioInputs());
+}
+
+void Recorder::selectInput(int n)
+{
+    m_selected = n;
+}
+
+int Recorder::inputAvailable() const
+{
+    const AudioInput *in = selected();
+    return in && in->available ? 1 : 0;
+}
+
+QString Recorder::inputName() const
+{
+    const AudioInput *in = selected();
+    return in ? in->name : QString();
+}
+
+QString Recorder::selectedPcm() const
+{
+    const AudioInput *in = selected();
+    return in ? in->pcmName : QString();
+}
+
+const AudioInput *Recorder::selected() const
+{
+    if (m_selected < 0 || m_selected >= static_cast<int>(m_inputs.size()))
+        return nullptr;
+    return &m_inputs[static_cast<size_t>(m_selected)];
+}
+
+void Recorder::setAgcEnabled(bool on)
+{
+    m_agcEnabled = on;
+}
+
+void Recorder::setAgcAttackTime(int ms)
+{
+    m_agcAttackMs = ms;
+    m_agc->configure(m_agcAttackMs, m_agcHigh, m_agcLow);
+}
+
+void Recorder::setAgcHighLevel(int db)
+{
+    m_agcHigh = db;
+    m_agc->configure(m_agcAttackMs, m_agcHigh, m_agcLow);
+}
+
+void Recorder::setAgcLowLevel(int db)
+{
+    m_agcLow = db;
+    m_agc->configure(m_agcAttackMs, m_agcHigh, m_agcLow);
+}
+
+void Recorder::setFormat(int sampleRate, int channels)
+{
+    // Takes effect at the next start: a running capture keeps the format its encoder was opened with.
+    m_format = PcmFormat{sampleRate, channels};
+}
+
+int Recorder::bufferLengthFor(int ms) const
+{
+    if (m_format.sampleRate <= 0 || ms <= 0)
+        return 1;
+    return std::max(1, static_cast<int>(static_cast<qint64>(m_format.sampleRate) * ms / 1000));
+}
+
+void Recorder::setBufferLength(int frames)
+{
+    m_bufferFrames = std::clamp(frames, 1, 10 * 192000);
+}
+
+int Recorder::openCapture()
+{
+    auto capture = std::make_unique<Capture>();
+    capture->pcmName = selectedPcm();
+    if (capture->pcmName.isEmpty())
+        return -ENODEV;
+    const int err = openPcm(capture->pcmName, capture->pcm);
+    if (err < 0)
+        return err;
+    Capture *c = capture.get();
+    c->thread = std::jthread([c, this](std::stop_token stop) { c->run(stop, this); });
+    m_capture = std::move(capture);
+    return 0;
+}
+
+void Recorder::closeCapture()
+{
+    m_idleTimer.stop();
+    if (!m_capture)
+        return;
+    m_capture->thread.request_stop();
+    if (m_capture->thread.joinable())
+        m_capture->thread.join();
+    m_capture.reset(); // what waited for a start that never came goes with it
+}
+
+void Recorder::idleTimeout()
+{
+    if (!m_running)
+        closeCapture();
+}
+
+int Recorder::start()
+{
+    if (m_running)
+        return m_status;
+    if (!limits::validFormat(m_format.sampleRate, m_format.channels))
+        return m_status = -EINVAL;
+    if (m_stopping) {
+        // Started from inside the stop's own delivery: the rest of the old capture goes out first,
+        // then this one begins.
+        m_startAfterStop = true;
+        return m_status = 0;
+    }
+    return startNow();
+}
+
+int Recorder::startNow()
+{
+    m_idleTimer.stop();
+    // Another input, or a device that failed: start afresh.
+    if (m_capture && (m_capture->pcmName != selectedPcm() || m_capture->failed() != 0))
+        closeCapture();
+    if (!m_capture) {
+        const int err = openCapture();
+        if (err < 0)
+            return m_status = err;
+    }
+    m_converter = std::make_unique<Converter>(m_format);
+    if (m_converter->target.sampleRate != timing::captureRate && !m_converter->src) {
+        m_converter.reset();
+        return m_status = -ENOMEM;
+    }
+    m_pending.clear();
+    m_running = true;
+    m_status = 0;
+    m_displayTimer.start();
+    // What the device captured since the last stop belongs to this capture; it arrives from the
+    // event loop, never inside start(), so the caller can first switch its slot.
+    m_capture->wakePending = true;
+    QMetaObject::invokeMethod(this, &Recorder::drain, Qt::QueuedConnection);
+    return 0;
+}
+
+void Recorder::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_stopping = true;
+    // The boundary: everything queued now was captured before the stop.
+    auto chunks = m_capture ? m_capture->take() : decltype(m_capture->take()){};
+    for (auto &chunk : chunks)
+        process(chunk);
+    if (m_converter) {
+        std::vector<std::int16_t> none;
+        m_converter->convert(none, true, m_pending);
+    }
+    deliverRest();
+    m_stopping = false;
+    m_displayTimer.stop();
+    m_converter.reset();
+    if (std::exchange(m_startAfterStop, false))
+        startNow();
+    else
+        m_idleTimer.start();
+}
+
+void Recorder::drain()
+{
+    if (!m_capture)
+        return;
+    m_capture->wakePending = false;
+    if (!m_running)
+        return; // the samples wait in the queue for the next start
+    // Taken one at a time: a receiver that stops (or stops and starts) inside bufferComplete()
+    // finds the rest still in the queue, in order.
+    while (m_running && m_capture) {
+        std::vector<std::int16_t> chunk;
+        {
+            std::lock_guard lock(m_capture->mutex);
+            if (m_capture->queue.empty())
+                break;
+            chunk = std::move(m_capture->queue.front());
+            m_capture->queue.pop_front();
+        }
+        process(chunk);
+        deliverFull();
+    }
+}
+
+void Recorder::process(const std::vector<std::int16_t> &chunk)
+{
+    std::vector<std::int16_t> samples = chunk;
+    if (m_agcEnabled)
+        m_agc->apply(samples);
+    for (const std::int16_t s : samples) {
+        m_history[m_historyPos] = s;
+        m_historyPos = (m_historyPos + 1) % m_history.size();
+    }
+    if (m_converter)
+        m_converter->convert(samples, false, m_pending);
+}
+
+void Recorder::deliverFull()
+{
+    // The size is read afresh each time: a receiver may have cut and started anew in between.
+    for (;;) {
+        const size_t size = static_cast<size_t>(m_bufferFrames) * static_cast<size_t>(std::max(m_format.channels, 1));
+        if (m_pending.size() < size)
+            break;
+        QList<qint16> buffer(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(size));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(size));
+        emitBuffer(std::move(buffer));
+    }
+}
+
+void Recorder::deliverRest()
+{
+    deliverFull();
+    if (m_pending.empty())
+        return;
+    QList<qint16> buffer(m_pending.begin(), m_pending.end());
+    m_pending.clear();
+    emitBuffer(std::move(buffer));
+}
+
+void Recorder::emitBuffer(QList<qint16> buffer)
+{
+    m_finished = std::move(buffer);
+    emit bufferComplete(m_finished);
+}
+
+QList<qint16> Recorder::latestSamples(int n) const
+{
+    const size_t count = std::min(static_cast<size_t>(std::max(n, 0)), m_history.size());
+    QList<qint16> out;
+    out.reserve(static_cast<qsizetype>(count));
+    size_t pos = (m_historyPos + m_history.size() - count) % m_history.size();
+    for (size_t i = 0; i < count; ++i) {
+        out.append(m_history[pos]);
+        pos = (pos + 1) % m_history.size();
+    }
+    return out;
+}
+
+Mixer &Recorder::mixer()
+{
+    if (!m_mixer || m_mixerPcm != selectedPcm()) {
+        m_mixerPcm = selectedPcm();
+        m_mixer = std::make_unique<Mixer>(m_mixerPcm);
+    }
+    return *m_mixer;
+}
+
+int Recorder::overruns() const
+{
+    return m_capture ? m_capture->overruns.load() : 0;
+}
+
+} // namespace solvenar::audio

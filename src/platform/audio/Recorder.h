@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/audio/AudioInputs.h"
+#include "platform/audio/Encoder.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace solvenar::audio {
+
+class Mixer;
+
+// The kit's recorder: captures the selected input on a thread of its own at one fixed hardware
+// format and hands finished buffers, converted to the format the encoder asked for, to the
+// user-interface thread.
+//
+// Nothing captured is dropped or reordered. A stop() marks a boundary in the captured stream: every
+// sample before it is delivered through bufferComplete() before stop() returns (the last buffer may
+// be short), and the samples after it wait for the next start(). The device stays open across a
+// stop and start, so two consecutive captures laid end to end are the input without a gap or a
+// repeat; it closes only when no start follows within a few seconds, or when the recorder goes.
+//
+// Connect bufferComplete() directly (the default on the same thread): buffers of a capture must
+// reach its encoder before stop() returns. start() never emits; the first buffers of a capture come
+// from the event loop.
+class Recorder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Recorder(QObject *parent = nullptr);
+    ~Recorder() override;
+
+    // Inputs. Until a listing is given (refreshInputs() or setInputs()), input 0 is ALSA's "default".
+    void setInputs(std::vector<AudioInput> inputs);
+    // Lists the inputs afresh (listAudioInputs()).
+    void refreshInputs();
+    const std::vector<AudioInput> &inputs() const { return m_inputs; }
+    int inputCount() const { return static_cast<int>(m_inputs.size()); }
+    // Selects input n; an n outside the listing is selected all the same but is not available.
+    void selectInput(int n);
+    int selectedInput() const { return m_selected; }
+    // 0 when the selected input cannot be used.
+    int inputAvailable() const;
+    QString inputName() const;
+
+    // Automatic gain control, a software gain stage: the gain falls within about the attack time
+    // (milliseconds) when the level is above the high level, and rises slowly when it is below the
+    // low level (levels in dB below full scale; given the wrong way round they are swapped).
+    void setAgcEnabled(bool on);
+    bool agcEnabled() const { return m_agcEnabled; }
+    void setAgcAttackTime(int ms);
+    int agcAttackTime() const { return m_agcAttackMs; }
+    void setAgcHighLevel(int db);
+    int agcHighLevel() const { return m_agcHigh; }
+    void setAgcLowLevel(int db);
+    int agcLowLevel() const { return m_agcLow; }
+
+    // The format of the delivered buffers: the two values read from the encoder, in that order.
+    void setFormat(int sampleRate, int channels);
+    void setFormat(PcmFormat format) { setFormat(format.sampleRate, format.channels); }
+    PcmFormat format() const { return m_format; }
+
+    // Frames of the current format in `ms` milliseconds (the buffer-length query, given 100), and
+    // the length of each delivered buffer in frames.
+    int bufferLengthFor(int ms) const;
+    void setBufferLength(int frames);
+    int bufferLength() const { return m_bufferFrames; }
+
+    // Starts a capture. 0 on success; negative on failure (minus errno or ALSA's negative code),
+    // and the recorder stays stopped.
+    int start();
+    // The status of the last start().
+    int status() const { return m_status; }
+    // Ends the capture; every sample captured before it has been delivered when it returns.
+    void stop();
+    bool isRecording() const { return m_running; }
+
+    // The buffer delivered last (also the argument of bufferComplete()).
+    QList<qint16> finishedBuffer() const { return m_finished; }
+    // The latest n samples of the input, interleaved stereo after the gain control, for the display;
+    // zeros where nothing was captured yet.
+    QList<qint16> latestSamples(int n) const;
+
+    // The mixer of the selected input's card.
+    Mixer &mixer();
+
+    // Device overruns that lost input since the recorder was made (recovered automatically).
+    int overruns() const;
+
+signals:
+    // One finished buffer of interleaved 16-bit samples in format().
+    void bufferComplete(const QList<qint16> &samples);
+    // Raised regularly while a capture runs: time to draw latestSamples().
+    void timer();
+
+private:
+    struct Capture;
+    struct Converter;
+    struct Agc;
+
+    QString selectedPcm() const;
+    const AudioInput *selected() const;
+    int startNow();
+    int openCapture();
+    void closeCapture();
+    void drain();
+    void process(const std::vector<std::int16_t> &chunk);
+    void deliverFull();
+    void deliverRest();
+    void emitBuffer(QList<qint16> buffer);
+    void idleTimeout();
+
+    std::vector<AudioInput> m_inputs;
+    int m_selected = 0;
+
+    bool m_agcEnabled = false;
+    int m_agcAttackMs = 4;
+    int m_agcHigh = -10;
+    int m_agcLow = -40;
+
+    PcmFormat m_format{44100, 2};
+    int m_bufferFrames = 4410;
+    bool m_running = false;
+    bool m_stopping = false;       // stop() is delivering the last buffers of a capture
+    bool m_startAfterStop = false; // start() came from inside that delivery
+    int m_status = 0;
+
+    std::unique_ptr<Capture> m_capture;
+    std::unique_ptr<Converter> m_converter;
+    std::unique_ptr<Agc> m_agc;
+    std::unique_ptr<Mixer> m_mixer;
+    QString m_mixerPcm;
+
+    std::vector<std::int16_t> m_pending;    // converted samples not yet in a full buffer
+    std::vector<std::int16_t> m_history;    // ring of the latest input samples for the display
+    size_t m_historyPos = 0;
+    QList<qint16> m_finished;
+
+    QTimer m_displayTimer;
+    QTimer m_idleTimer;
+};
+
+} // namespace solvenar::audio

@@ -1,0 +1,156 @@
+#include "recorder/CaptureControl.h"
+
+#include "recorder/EncoderConfiguration.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace solvenar {
+
+CaptureControl::CaptureControl(CaptureHost &host, std::unique_ptr<CaptureRecorder> recorder)
+    : m_host(host), m_recorder(std::move(recorder))
+{
+    m_encoders[0] = std::make_unique<audio::CaptureEncoder>();
+    m_encoders[1] = std::make_unique<audio::CaptureEncoder>();
+}
+
+CaptureControl::~CaptureControl() = default;
+
+audio::CaptureEncoder *CaptureControl::encoder(int index)
+{
+    return index == 0 || index == 1 ? m_encoders[static_cast<size_t>(index)].get() : nullptr;
+}
+
+QString CaptureControl::captureFile(int index) const
+{
+    const CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
+    return slot.Dir + QStringLiteral("Capture") + QString::number(index) + QLatin1Char('.') + slot.Ext;
+}
+
+void CaptureControl::SetFileSpecs(int index)
+{
+    BitRateOverride override;
+    const ScheduleState &schedule = m_host.Schedule();
+    if (schedule.ScheduleIndex >= 1 && schedule.ScheduleIndex <= ScheduleEntryCount)
+        override = parseBitRateOverride(
+            schedule.ScheduleEntries[static_cast<size_t>(schedule.ScheduleIndex - 1)].MP3BitRate);
+    if (index == -1)
+        index = 1 - m_capture.CaptureIndex;
+    audio::CaptureEncoder *enc = encoder(index);
+    if (!enc)
+        return;
+
+    const QString format = m_host.FileFormat();
+    if (format == QLatin1String("G726")) {
+        const G726Options o = m_host.G726Format();
+        enc->setupG726(o.Frequency, o.Bits);
+    } else if (format == QLatin1String("MP3")) {
+        m_mp3Settings = mp3SettingsFor(m_host.MP3Format(), override);
+        enc->setupMp3(m_mp3Settings);
+    } else if (format == QLatin1String("OGG")) {
+        const audio::OggSetup s = oggSetupFor(m_host.OggFormat(), override);
+        enc->setupOgg(s.frequency, s.channels, s.bitrate, s.minBitrate, s.maxBitrate, s.quality);
+    } else if (format == QLatin1String("RAW")) {
+        const RAWOptions o = m_host.RAWFormat();
+        enc->setupRaw(o.Compression, o.Frequency, o.Channels, 16);
+    } else if (format == QLatin1String("VOX")) {
+        enc->setupVox(m_host.VOXFormat().Frequency);
+    } else if (format == QLatin1String("WAV")) {
+        const WAVOptions o = m_host.WAVFormat();
+        enc->setupWav(o.Frequency, o.Channels, o.Bits);
+    }
+    m_host.setFileFormatString(enc->description());
+}
+
+int CaptureControl::RecordStart(int index, const QString &fileName)
+{
+    audio::CaptureEncoder *enc = encoder(index);
+    if (!m_recorder || !enc)
+        return -ENODEV;
+
+    const bool agc = m_host.AGCEnabled();
+    m_recorder->setAgcEnabled(agc);
+    if (agc) {
+        m_recorder->setAgcAttackTime(m_host.AGCAttackTime());
+        m_recorder->setAgcHighLevel(m_host.AGCHighLevel());
+        m_recorder->setAgcLowLevel(m_host.AGCLowLevel());
+    }
+    SetFileSpecs(index);
+    m_recorder->selectInput(m_host.InputDevice());
+    m_capture.CaptureSlot[static_cast<size_t>(index)].Length = 0;
+
+    const int openStatus = enc->open(fileName, 0);
+    if (openStatus < 0) {
+        m_host.DoLog(QStringLiteral("Error ") + QString::number(openStatus) + QStringLiteral(" creating output file"));
+        return openStatus;
+    }
+    const int value1 = enc->formatValue1();
+    const int value2 = enc->formatValue2();
+    m_recorder->setFormat(value1, value2);
+    m_recorder->setBufferLength(m_recorder->bufferLengthFor(100));
+
+    const int status = m_recorder->start();
+    if (status < 0) {
+        enc->close();
+        m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" recording input"));
+        return status;
+    }
+    return status;
+}
+
+void CaptureControl::RecordStop(int index)
+{
+    audio::CaptureEncoder *enc = encoder(index);
+    if (!m_recorder || !enc)
+        return;
+    m_recorder->stop();
+    enc->close();
+
+    const CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
+    m_tagWriter.Artist = slot.Artist;
+    m_tagWriter.Title = slot.Song;
+    m_tagWriter.Comment = QStringLiteral("Radio ID: ") + m_host.RadioID();
+    m_tagWriter.Software = QStringLiteral("Solvenar ") + QString::number(m_host.VersionMajor())
+        + QLatin1Char('.') + QString::number(m_host.VersionMinor());
+    m_tagWriter.Option = 1;
+
+    const QString file = captureFile(index);
+    if (QFileInfo(file).isFile())
+        m_tagWriter.write(file); // a capture that cannot be tagged is kept all the same
+}
+
+void CaptureControl::AudioRecord_EndArrayRecord(std::span<const std::int16_t> buffer)
+{
+    const int index = m_capture.CaptureIndex == 0 ? 0 : 1;
+    audio::CaptureEncoder *enc = encoder(index);
+    if (!enc)
+        return;
+    enc->write(buffer);
+    m_capture.CaptureSlot[static_cast<size_t>(index)].Length = enc->lengthMs();
+}
+
+void CaptureControl::AudioRecord_Timer()
+{
+    if (!m_recorder || !m_display)
+        return;
+    const int wanted = m_display->samplesWanted();
+    if (wanted <= 0)
+        return;
+    const std::vector<std::int16_t> samples = m_recorder->latestSamples(wanted);
+    m_display->draw(samples);
+}
+
+void CaptureControl::releaseKit()
+{
+    if (m_recorder)
+        m_recorder->stop();
+    for (auto &enc : m_encoders) {
+        if (enc)
+            enc->close();
+        enc.reset();
+    }
+    m_recorder.reset();
+}
+
+} // namespace solvenar

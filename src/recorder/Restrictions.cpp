@@ -1,0 +1,86 @@
+#include "recorder/Restrictions.h"
+
+#include "platform/Paths.h"
+
+#include <QFile>
+
+namespace solvenar {
+
+namespace {
+
+bool OnlySpaces(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Restrictions::ListFilePath(const QString &multiUnit)
+{
+    return paths::dataFolder() + QStringLiteral("/Restriction") + multiUnit + QStringLiteral(".txt");
+}
+
+void Restrictions::LoadRestrictions(const QString &multiUnit)
+{
+    paths::ensureDataFolder();
+    LoadFrom(ListFilePath(multiUnit));
+}
+
+void Restrictions::LoadFrom(const QString &filePath)
+{
+    for (QStringList &list : m_lists)
+        list.clear();
+
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = file.readAll();
+    file.close();
+
+    // Lines end in CR LF as the list editor writes them; a bare LF ends a line too.
+    const QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (i == lines.size() - 1 && line.isEmpty())
+            break; // nothing after the last line end
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QChar code = line.front();
+        if (code < QLatin1Char('0') || code > QLatin1Char('3'))
+            continue;
+        QStringList &list = m_lists[static_cast<size_t>(code.unicode() - u'0')];
+        if (list.size() < MaxEntries)
+            list.append(line.mid(1));
+    }
+}
+
+bool Restrictions::Matches(const QStringList &entries, const QString &field)
+{
+    for (const QString &entry : entries) {
+        // An empty entry is found in every text that is not empty, and in no empty one.
+        const bool found = entry.isEmpty() ? !field.isEmpty() : field.contains(entry, Qt::CaseInsensitive);
+        if (found)
+            return true;
+        if (entry == QLatin1String("{Blank}") && OnlySpaces(field))
+            return true;
+    }
+    return false;
+}
+
+bool Restrictions::IsInGrabList(const QString &artist, const QString &song) const
+{
+    return Matches(m_lists[0], artist) || Matches(m_lists[1], song);
+}
+
+bool Restrictions::IsInKillList(const QString &artist, const QString &song) const
+{
+    return Matches(m_lists[2], artist) || Matches(m_lists[3], song);
+}
+
+} // namespace solvenar

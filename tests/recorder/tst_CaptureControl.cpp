@@ -1,0 +1,380 @@
+// The capture slots: setting up a slot's encoder, starting and stopping a slot, the recorder's events.
+#include "recorder/CaptureControl.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <taglib/fileref.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tag.h>
+
+#include <functional>
+
+using namespace solvenar;
+
+Q_DECLARE_METATYPE(std::function<void(solvenar::audio::CaptureEncoder &)>)
+
+namespace {
+
+struct TestHost final : CaptureHost
+{
+    bool agcEnabled = true;
+    int agcAttack = 11, agcHigh = 22, agcLow = 33, input = 4;
+    QString radioId = QStringLiteral("RADIO123");
+    QString fileFormat = QStringLiteral("MP3");
+    MP3Options mp3 = MP3Options::defaults();
+    OggOptions ogg = OggOptions::defaults();
+    ScheduleState schedule;
+    QString fileFormatString = QStringLiteral("unset");
+    QStringList log;
+
+    bool AGCEnabled() const override { return agcEnabled; }
+    int AGCAttackTime() const override { return agcAttack; }
+    int AGCHighLevel() const override { return agcHigh; }
+    int AGCLowLevel() const override { return agcLow; }
+    int InputDevice() const override { return input; }
+    QString RadioID() const override { return radioId; }
+    int VersionMajor() const override { return 2; }
+    int VersionMinor() const override { return 7; }
+    QString FileFormat() const override { return fileFormat; }
+    G726Options g726{8000, 4};
+    RAWOptions raw{11025, 2, 1};
+    VOXOptions vox{6000};
+    WAVOptions wav{22050, 1, 8};
+    G726Options G726Format() const override { return g726; }
+    MP3Options MP3Format() const override { return mp3; }
+    OggOptions OggFormat() const override { return ogg; }
+    RAWOptions RAWFormat() const override { return raw; }
+    VOXOptions VOXFormat() const override { return vox; }
+    WAVOptions WAVFormat() const override { return wav; }
+    const ScheduleState &Schedule() const override { return schedule; }
+    void setFileFormatString(const QString &text) override { fileFormatString = text; }
+    void DoLog(const QString &message) override { log << message; }
+};
+
+// Stands in for the sound card's recorder where its calls, their order and a failing start must be seen.
+struct FakeRecorder final : CaptureRecorder
+{
+    QStringList calls;
+    int startStatus = 0;
+    std::function<void()> onStop;
+
+    void setAgcEnabled(bool on) override { calls << QStringLiteral("agc %1").arg(on); }
+    void setAgcAttackTime(int v) override { calls << QStringLiteral("attack %1").arg(v); }
+    void setAgcHighLevel(int v) override { calls << QStringLiteral("high %1").arg(v); }
+    void setAgcLowLevel(int v) override { calls << QStringLiteral("low %1").arg(v); }
+    void selectInput(int i) override { calls << QStringLiteral("input %1").arg(i); }
+    void setFormat(int a, int b) override { calls << QStringLiteral("format %1 %2").arg(a).arg(b); }
+    int bufferLengthFor(int percent) override
+    {
+        calls << QStringLiteral("query %1").arg(percent);
+        return 4410;
+    }
+    void setBufferLength(int n) override { calls << QStringLiteral("length %1").arg(n); }
+    int start() override
+    {
+        calls << QStringLiteral("start");
+        return startStatus;
+    }
+    void stop() override
+    {
+        calls << QStringLiteral("stop");
+        if (onStop)
+            onStop();
+    }
+    std::vector<std::int16_t> latestSamples(int count) override
+    {
+        calls << QStringLiteral("latest %1").arg(count);
+        std::vector<std::int16_t> s(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            s[static_cast<size_t>(i)] = static_cast<std::int16_t>(i);
+        return s;
+    }
+};
+
+struct TestDisplay final : CaptureDisplay
+{
+    int wanted = 5;
+    std::vector<std::int16_t> drawn;
+    int samplesWanted() const override { return wanted; }
+    void draw(std::span<const std::int16_t> samples) override { drawn.assign(samples.begin(), samples.end()); }
+};
+
+QString qs(const TagLib::String &s)
+{
+    return QString::fromStdString(s.to8Bit(true));
+}
+
+} // namespace
+
+class tst_CaptureControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void setFileSpecsSetsUpTheNamedSlot_data();
+    void setFileSpecsSetsUpTheNamedSlot();
+    void eachFormatTakesItsOwnOptions_data();
+    void eachFormatTakesItsOwnOptions();
+    void unknownFormatKeepsTheEncoderAndStillReportsIt();
+    void scheduleEntryOverridesRateAndChannelsUntilItEnds();
+    void recordStartSetsUpAndStartsTheRecorderInOrder();
+    void recordStartWithAgcOffTouchesOnlyTheSwitch();
+    void unopenableFileLogsOnceAndLeavesTheRecorderStopped();
+    void recorderThatDoesNotStartLogsAndClosesTheEncoder();
+    void buffersGoToTheSlotThatIsRecording();
+    void recordStopStopsTheRecorderFirstAndTagsTheCapture();
+    void recordStopOfAMissingCaptureWritesNoTags();
+    void recordStopAfterReleaseDoesNothing();
+    void timerDrawsTheLatestSamples();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestHost> m_host;
+    FakeRecorder *m_recorder = nullptr; // owned by m_control
+    std::unique_ptr<CaptureControl> m_control;
+};
+
+void tst_CaptureControl::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_host = std::make_unique<TestHost>();
+    auto recorder = std::make_unique<FakeRecorder>();
+    m_recorder = recorder.get();
+    m_control = std::make_unique<CaptureControl>(*m_host, std::move(recorder));
+    for (CaptureRecord &slot : m_control->capture().CaptureSlot) {
+        slot.Dir = m_dir->path() + QLatin1Char('/');
+        slot.Ext = QStringLiteral("mp3");
+    }
+}
+
+void tst_CaptureControl::cleanup()
+{
+    m_control.reset();
+    m_host.reset();
+    m_dir.reset();
+}
+
+void tst_CaptureControl::setFileSpecsSetsUpTheNamedSlot_data()
+{
+    QTest::addColumn<int>("captureIndex");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("configured"); // the slot set up, -1 for none
+    QTest::newRow("slot 0") << 0 << 0 << 0;
+    QTest::newRow("slot 1") << 0 << 1 << 1;
+    QTest::newRow("-1 while slot 0 records: slot 1") << 0 << -1 << 1;
+    QTest::newRow("-1 while slot 1 records: slot 0") << 1 << -1 << 0;
+    QTest::newRow("2: nothing") << 0 << 2 << -1;
+    QTest::newRow("-2: nothing") << 0 << -2 << -1;
+}
+
+void tst_CaptureControl::setFileSpecsSetsUpTheNamedSlot()
+{
+    QFETCH(int, captureIndex);
+    QFETCH(int, index);
+    QFETCH(int, configured);
+    m_control->capture().CaptureIndex = captureIndex;
+    m_host->fileFormat = QStringLiteral("OGG");
+    const QString ogg = QStringLiteral("OGG 160 kbps 44100 Hz Stereo");
+    const QString mp3 = QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo");
+
+    m_control->SetFileSpecs(index);
+
+    QCOMPARE(m_control->encoder(0)->description(), configured == 0 ? ogg : mp3);
+    QCOMPARE(m_control->encoder(1)->description(), configured == 1 ? ogg : mp3);
+    QCOMPARE(m_host->fileFormatString, configured == -1 ? QStringLiteral("unset") : ogg);
+}
+
+void tst_CaptureControl::eachFormatTakesItsOwnOptions_data()
+{
+    using Setup = std::function<void(audio::CaptureEncoder &)>;
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<Setup>("expected");
+    QTest::newRow("G726") << QStringLiteral("G726") << Setup([](audio::CaptureEncoder &e) { e.setupG726(8000, 4); });
+    QTest::newRow("RAW") << QStringLiteral("RAW") << Setup([](audio::CaptureEncoder &e) { e.setupRaw(2, 11025, 1, 16); });
+    QTest::newRow("VOX") << QStringLiteral("VOX") << Setup([](audio::CaptureEncoder &e) { e.setupVox(6000); });
+    QTest::newRow("WAV") << QStringLiteral("WAV") << Setup([](audio::CaptureEncoder &e) { e.setupWav(22050, 1, 8); });
+    QTest::newRow("OGG at 44100 stereo") << QStringLiteral("OGG")
+                                         << Setup([](audio::CaptureEncoder &e) { e.setupOgg(44100, 2, 160, 0, 0, -1); });
+    QTest::newRow("MP3") << QStringLiteral("MP3") << Setup([](audio::CaptureEncoder &e) {
+        e.setupMp3(audio::Mp3Settings{});
+    });
+}
+
+void tst_CaptureControl::eachFormatTakesItsOwnOptions()
+{
+    using Setup = std::function<void(audio::CaptureEncoder &)>;
+    QFETCH(QString, format);
+    QFETCH(Setup, expected);
+    audio::CaptureEncoder reference;
+    expected(reference);
+    m_host->fileFormat = format;
+    m_control->SetFileSpecs(1);
+    QCOMPARE(m_control->encoder(1)->description(), reference.description());
+    QCOMPARE(m_control->encoder(1)->formatValue1(), reference.formatValue1());
+    QCOMPARE(m_control->encoder(1)->formatValue2(), reference.formatValue2());
+    QCOMPARE(m_host->fileFormatString, reference.description());
+}
+
+void tst_CaptureControl::unknownFormatKeepsTheEncoderAndStillReportsIt()
+{
+    m_host->fileFormat = QStringLiteral("OGG");
+    m_control->SetFileSpecs(0);
+    m_host->fileFormat = QStringLiteral("mp3");
+    m_control->SetFileSpecs(0);
+    QCOMPARE(m_control->encoder(0)->description(), QStringLiteral("OGG 160 kbps 44100 Hz Stereo"));
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("OGG 160 kbps 44100 Hz Stereo"));
+}
+
+void tst_CaptureControl::scheduleEntryOverridesRateAndChannelsUntilItEnds()
+{
+    m_host->schedule.ScheduleIndex = 3;
+    m_host->schedule.ScheduleEntries[2].MP3BitRate = QStringLiteral("64 Mono");
+    m_control->SetFileSpecs(0);
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("MP3 64 kbps 44100 Hz Mono"));
+    QCOMPARE(m_control->mp3Settings().Bitrate, 64);
+    QCOMPARE(m_control->mp3Settings().Channels, 1);
+
+    m_host->schedule.ScheduleEntries[2].MP3BitRate = QString(); // an entry saved without a rate keeps the user's
+    m_control->SetFileSpecs(0);
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo"));
+
+    m_host->fileFormat = QStringLiteral("OGG");
+    m_host->schedule.ScheduleEntries[2].MP3BitRate = QStringLiteral("96 Mono");
+    m_control->SetFileSpecs(1);
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("OGG 96 kbps 44100 Hz Mono"));
+
+    m_host->schedule.ScheduleIndex = 0;
+    m_control->SetFileSpecs(1);
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("OGG 160 kbps 44100 Hz Stereo"));
+}
+
+void tst_CaptureControl::recordStartSetsUpAndStartsTheRecorderInOrder()
+{
+    m_recorder->startStatus = 3;
+    CaptureRecord &slot = m_control->capture().CaptureSlot[1];
+    slot.Length = 1234;
+    QCOMPARE(m_control->RecordStart(1, m_control->captureFile(1)), 3);
+    QCOMPARE(m_recorder->calls,
+             QStringList({QStringLiteral("agc 1"), QStringLiteral("attack 11"), QStringLiteral("high 22"),
+                          QStringLiteral("low 33"), QStringLiteral("input 4"), QStringLiteral("format 44100 2"),
+                          QStringLiteral("query 100"), QStringLiteral("length 4410"), QStringLiteral("start")}));
+    QCOMPARE(slot.Length, 0);
+    QVERIFY(m_control->encoder(1)->isOpen());
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Capture1.mp3"))));
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo"));
+    QVERIFY(m_host->log.isEmpty());
+}
+
+void tst_CaptureControl::recordStartWithAgcOffTouchesOnlyTheSwitch()
+{
+    m_host->agcEnabled = false;
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+    QCOMPARE(m_recorder->calls.first(), QStringLiteral("agc 0"));
+    QCOMPARE(m_recorder->calls.filter(QRegularExpression(QStringLiteral("^(attack|high|low) "))), QStringList());
+}
+
+void tst_CaptureControl::unopenableFileLogsOnceAndLeavesTheRecorderStopped()
+{
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    slot.Length = 777;
+    slot.Dir = m_dir->filePath(QStringLiteral("missing/"));
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), -ENOENT);
+    QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -2 creating output file")});
+    QVERIFY(!m_recorder->calls.contains(QStringLiteral("start")));
+    QCOMPARE(slot.Length, 0);
+
+    // A configuration the encoder refuses reads the same, and leaves no file.
+    m_host->log.clear();
+    m_host->mp3.Bitrate = 0;
+    slot.Dir = m_dir->path() + QLatin1Char('/');
+    QVERIFY(m_control->RecordStart(0, m_control->captureFile(0)) < 0);
+    QCOMPARE(m_host->log.size(), 1);
+    QVERIFY(m_host->log.first().startsWith(QStringLiteral("Error -")));
+    QVERIFY(m_host->log.first().endsWith(QStringLiteral(" creating output file")));
+    QVERIFY(!QFile::exists(m_control->captureFile(0)));
+}
+
+void tst_CaptureControl::recorderThatDoesNotStartLogsAndClosesTheEncoder()
+{
+    m_recorder->startStatus = -19;
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), -19);
+    QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -19 recording input")});
+    QVERIFY(!m_control->encoder(0)->isOpen());
+}
+
+void tst_CaptureControl::buffersGoToTheSlotThatIsRecording()
+{
+    QCOMPARE(m_control->RecordStart(1, m_control->captureFile(1)), 0);
+    m_control->capture().CaptureIndex = 1;
+    m_control->capture().CaptureSlot[0].Length = 55;
+    const std::vector<std::int16_t> buffer(44100 * 2 / 10, 100); // 100 ms of stereo
+    m_control->AudioRecord_EndArrayRecord(buffer);
+    m_control->AudioRecord_EndArrayRecord(buffer);
+    QCOMPARE(m_control->capture().CaptureSlot[1].Length, 200);
+    QCOMPARE(m_control->capture().CaptureSlot[0].Length, 55);
+    QCOMPARE(m_control->encoder(1)->lengthMs(), 200);
+    QVERIFY(!m_control->encoder(0)->isOpen());
+}
+
+void tst_CaptureControl::recordStopStopsTheRecorderFirstAndTagsTheCapture()
+{
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    slot.Artist = QStringLiteral("The Artist");
+    slot.Song = QStringLiteral("The Song");
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+    m_control->AudioRecord_EndArrayRecord(std::vector<std::int16_t>(44100 * 2, 0));
+    bool openAtStop = false;
+    m_recorder->onStop = [&] { openAtStop = m_control->encoder(0)->isOpen(); };
+
+    m_control->RecordStop(0);
+
+    QVERIFY(openAtStop);
+    QVERIFY(!m_control->encoder(0)->isOpen());
+    const QByteArray name = QFile::encodeName(m_control->captureFile(0));
+    TagLib::MPEG::File file(name.constData());
+    QVERIFY(file.hasID3v2Tag());
+    QCOMPARE(qs(file.ID3v2Tag()->artist()), QStringLiteral("The Artist"));
+    QCOMPARE(qs(file.ID3v2Tag()->title()), QStringLiteral("The Song"));
+    QCOMPARE(qs(file.ID3v2Tag()->comment()), QStringLiteral("Radio ID: RADIO123"));
+    QCOMPARE(qs(file.ID3v2Tag()->frameListMap()["TSSE"].front()->toString()), QStringLiteral("Solvenar 2.7"));
+    QCOMPARE(m_control->capture().CaptureSlot[0].Length, 1000); // kept after the stop
+}
+
+void tst_CaptureControl::recordStopOfAMissingCaptureWritesNoTags()
+{
+    m_control->RecordStop(1);
+    QCOMPARE(m_recorder->calls, QStringList{QStringLiteral("stop")});
+    QVERIFY(!QFile::exists(m_control->captureFile(1)));
+    QVERIFY(m_host->log.isEmpty());
+}
+
+void tst_CaptureControl::recordStopAfterReleaseDoesNothing()
+{
+    m_control->releaseKit();
+    QVERIFY(m_control->kitReleased());
+    m_control->RecordStop(0);
+    m_control->RecordStop(1);
+    m_control->SetFileSpecs(0);
+    m_control->AudioRecord_EndArrayRecord(std::vector<std::int16_t>(10, 0));
+    m_control->AudioRecord_Timer();
+    QVERIFY(m_host->log.isEmpty());
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("unset"));
+}
+
+void tst_CaptureControl::timerDrawsTheLatestSamples()
+{
+    TestDisplay display;
+    m_control->setDisplay(&display);
+    m_control->AudioRecord_Timer();
+    QCOMPARE(m_recorder->calls, QStringList{QStringLiteral("latest 5")});
+    QCOMPARE(display.drawn, (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
+}
+
+QTEST_GUILESS_MAIN(tst_CaptureControl)
+#include "tst_CaptureControl.moc"
