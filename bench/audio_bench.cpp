@@ -186,5 +186,13 @@ int main(int argc, char **argv)
     if (oggOurs > 0 && oggCli > 0)
         print("ogg_ratio_ours_to_oggenc", oggOurs / oggCli);
     print("mp3_realtime_core_percent", 100.0 * mp3Ours / Seconds);
-    return mp3Ours > 0 && oggOurs > 0 ? 0 : 1;
+
+    const WavSetup wav{Rate, Channels, 16};
+    double wavOurs = 1e9;
+    for (int run = 0; run < Runs; ++run)
+        wavOurs = std::min(wavOurs, ourCpu([&] { return makeWavEncoder(wav); }, pcm,
+                                           dir.filePath(QStringLiteral("ours.wav"))));
+    print("wav_cpu_seconds_ours", wavOurs);
+    print("wav_realtime_core_percent", 100.0 * wavOurs / Seconds);
+    return mp3Ours > 0 && oggOurs > 0 && wavOurs > 0 ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 #include "app/frmSolvenar.h"
 
 #include "app/WindowPlacement.h"
+#include "channels/frmChannels.h"
 #include "platform/AppLog.h"
 #include "platform/Paths.h"
 #include "platform/audio/AudioInputs.h"
+#include "receiver/ChannelGuide.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -389,6 +391,8 @@ void frmSolvenar::setMultiUnit(const QString &unit)
     m_opt.MultiUnit = unit;
     m_log.setMultiUnit(unit);
     m_settings = SettingsSection(m_store, settingsApplication(), settingsSectionName(unit));
+    if (m_guide)
+        m_guide->setMultiUnit(unit);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -401,7 +405,73 @@ int frmSolvenar::ChannelNumber() const
 
 void frmSolvenar::setChannelNumber(int channel)
 {
-    m_state.CurrentChannel = channel;
+    if (m_guide)
+        m_guide->setChannelNumber(channel);
+    else
+        m_state.CurrentChannel = channel;
+}
+
+void frmSolvenar::setChannelGuide(ChannelGuide *guide)
+{
+    m_guide = guide;
+    if (!m_guide)
+        return;
+    m_guide->setView(this);
+    m_guide->setHandOver(this);
+    m_guide->setMultiUnit(m_opt.MultiUnit);
+    m_guide->setListing(m_channels.data());
+}
+
+void frmSolvenar::setChannelListing(frmChannels *listing)
+{
+    m_channels = listing;
+    if (m_guide)
+        m_guide->setListing(listing);
+    if (!listing)
+        return;
+    // Unticked, the box hides the listing and runs its close handler as the user's close would.
+    connect(chkChannelListingBox, &QCheckBox::toggled, listing, [this](bool on) {
+        if (!m_channels)
+            return;
+        m_channels->setVisible(on);
+        if (!on)
+            m_channels->Form_QueryUnload();
+    });
+}
+
+void frmSolvenar::setLblChannel(const QString &text)
+{
+    lblChannel->setText(text);
+}
+
+void frmSolvenar::setLblGenre(const QString &text)
+{
+    lblGenre->setText(text);
+}
+
+void frmSolvenar::setLblArtist(const QString &text)
+{
+    lblArtist->setText(text);
+}
+
+void frmSolvenar::setLblSong(const QString &text)
+{
+    lblSong->setText(text);
+}
+
+void frmSolvenar::setCaption(const QString &text)
+{
+    setWindowTitle(text);
+}
+
+void frmSolvenar::TraySetTip(const QString &text)
+{
+    m_tray.setTip(text);
+}
+
+QString frmSolvenar::lblRecordingCaption() const
+{
+    return lblRecording->text();
 }
 
 bool frmSolvenar::GetRecordingStatus() const

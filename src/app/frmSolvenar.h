@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/frmChannels.h"
 #include "config/CommandLine.h"
 #include "config/LoadedWindows.h"
 #include "config/MainSettings.h"
@@ -7,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/TrayIcon.h"
 #include "receiver/AppState.h"
+#include "receiver/TunedChannelView.h"
 #include "recorder/OptionsInForce.h"
 #include "recorder/Restrictions.h"
 #include "recorder/ScheduleEntry.h"
@@ -28,6 +30,7 @@ class QPushButton;
 namespace solvenar {
 
 class AppLog;
+class ChannelGuide;
 namespace audio {
 struct AudioInput;
 }
@@ -35,7 +38,11 @@ struct AudioInput;
 // The main window: it holds the options, the encoder option records, the shared state and the
 // controls, and is the program's shared interface for the other windows (MainWindow). The logic of
 // each subsystem lives in its own classes; this window composes them.
-class frmSolvenar : public QMainWindow, public MainWindow, private UserRecordingOptions
+class frmSolvenar : public QMainWindow,
+                    public MainWindow,
+                    public TunedChannelView,
+                    public RecordingHandOver,
+                    private UserRecordingOptions
 {
     Q_OBJECT
 public:
@@ -72,6 +79,22 @@ public:
     // What cmdStop_Click does until the recording engine is wired in (FileFormat's Let calls it).
     void setStopHandler(std::function<void()> handler) { m_stopHandler = std::move(handler); }
     void setRecordHandler(std::function<void()> handler) { m_recordHandler = std::move(handler); }
+
+    // The channel table's working parts and the channel listing, once start-up has made them: tuning
+    // then goes through the guide, which shows the tuned channel here and presses Record after the
+    // channel enumeration; the channel-listing box shows and hides the listing.
+    void setChannelGuide(ChannelGuide *guide);
+    void setChannelListing(frmChannels *listing);
+    frmChannels *channelListing() const { return m_channels; }
+
+    // ---- TunedChannelView (Wholecut and cmdRecord_Click serve RecordingHandOver as well)
+    void setLblChannel(const QString &text) override;
+    void setLblGenre(const QString &text) override;
+    void setLblArtist(const QString &text) override;
+    void setLblSong(const QString &text) override;
+    void setCaption(const QString &text) override;
+    void TraySetTip(const QString &text) override;
+    QString lblRecordingCaption() const override;
 
     // ---- MainWindow
     QWidget *window() override { return this; }
@@ -274,6 +297,8 @@ private:
     audio::Recorder *m_audioRecord = nullptr;
     std::function<void()> m_stopHandler;
     std::function<void()> m_recordHandler;
+    ChannelGuide *m_guide = nullptr;
+    QPointer<frmChannels> m_channels;
 };
 
 } // namespace solvenar

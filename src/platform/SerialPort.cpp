@@ -55,7 +55,9 @@ bool SerialPort::open()
         m_lastError = QStringLiteral("Not a serial port");
         return false;
     }
-    m_port->setPortName(QFileInfo(path).absoluteFilePath());
+    // The device itself, not the link: the port's lock file is named after it, and two folders of
+    // links (two units, two test runs) must not lock each other out through the same COM<n> name.
+    m_port->setPortName(QFileInfo(path).canonicalFilePath());
     m_port->setBaudRate(QSerialPort::Baud9600);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setDataBits(QSerialPort::Data8);

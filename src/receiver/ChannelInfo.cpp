@@ -179,11 +179,10 @@ void ChannelInfo::showTunedChannel(int channel, const QString &artist, const QSt
     if (!m_view)
         return;
     const ChannelRecord &record = m_state.table.recordOf(channel);
-    m_view->setLblChannel(Tuning::labelText(QString::number(m_state.CurrentChannel) + QStringLiteral(": ")
-                                            + record.Name));
-    m_view->setLblGenre(Tuning::labelText(record.Genre));
-    m_view->setLblArtist(Tuning::labelText(record.Artist));
-    m_view->setLblSong(Tuning::labelText(record.Song));
+    m_view->setLblChannel(QString::number(m_state.CurrentChannel) + QStringLiteral(": ") + record.Name);
+    m_view->setLblGenre(record.Genre);
+    m_view->setLblArtist(record.Artist);
+    m_view->setLblSong(record.Song);
     m_view->setCaption(QStringLiteral("Solvenar: ") + record.Artist);
     m_view->TraySetTip(QStringLiteral("Solvenar: ") + m_view->lblRecordingCaption() + QStringLiteral("\r\n")
                        + record.Artist + QStringLiteral(" - ") + record.Song);

@@ -15,8 +15,21 @@ ReceiverLink::ReceiverLink(AppState &state, AppLog &log, Clock &clock, QObject *
     : QObject(parent), m_state(state), m_log(log), m_clock(clock), m_port(std::make_unique<SerialPort>()),
       m_decoder(std::make_unique<ReplyDecoder>(static_cast<ReplyInput &>(*this), m_link, state, log, clock))
 {
-    // Queued, so that the decoder never runs inside the serial port's own notification.
-    connect(m_port.get(), &SerialPort::received, this, &ReceiverLink::pcrComm_OnComm, Qt::QueuedConnection);
+    // Queued, so that the decoder never runs inside the serial port's own notification, and at most
+    // one call waits at a time: a running call reads the input again before it ends, so a flood of
+    // arrivals needs no more than one.
+    connect(m_port.get(), &SerialPort::received, this, [this] {
+        if (m_receivePending)
+            return;
+        m_receivePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_receivePending = false;
+                pcrComm_OnComm();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 ReceiverLink::~ReceiverLink() = default;

@@ -98,6 +98,7 @@ private:
     std::unique_ptr<ReplyDecoder> m_decoder;
     int m_comPort = 0;
     bool m_portOpenState = false;
+    bool m_receivePending = false;
     QString m_lastError;
 };
 

@@ -4,8 +4,9 @@
 
 namespace solvenar {
 
-// What the channel table shows of the tuned channel on the main window: the four labels (texts as
-// shown, "&" already doubled), the window caption and the tray tip. frmSolvenar implements it.
+// What the channel table shows of the tuned channel on the main window: the four labels, the window
+// caption and the tray tip. frmSolvenar implements it. The texts are shown as they are: an "&" in a
+// station name, artist or title is a character, never a mnemonic.
 class TunedChannelView
 {
 public:

@@ -18,12 +18,6 @@ Tuning::Tuning(AppState &state, Clock &clock, AppLog &log, ReceiverLink &link)
 {
 }
 
-QString Tuning::labelText(const QString &text)
-{
-    QString shown = text;
-    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 int Tuning::ChannelNumber() const
 {
     return m_state.CurrentChannel;
@@ -56,10 +50,10 @@ void Tuning::tune(int channel)
     m_state.CurrentChannel = channel;
 
     if (m_view) {
-        m_view->setLblChannel(labelText(QString::number(channel) + QStringLiteral(": ") + record.Name));
-        m_view->setLblGenre(labelText(record.Genre));
-        m_view->setLblArtist(labelText(record.Artist));
-        m_view->setLblSong(labelText(record.Song));
+        m_view->setLblChannel(QString::number(channel) + QStringLiteral(": ") + record.Name);
+        m_view->setLblGenre(record.Genre);
+        m_view->setLblArtist(record.Artist);
+        m_view->setLblSong(record.Song);
         m_view->setCaption(QStringLiteral("Solvenar"));
         m_view->TraySetTip(QStringLiteral("Solvenar"));
     }

@@ -40,9 +40,6 @@ public:
     // choice of the user; a channel without a row leaves the selection alone.
     void selectChannelRow(int channel);
 
-    // A label's text with every "&" doubled, so that it shows as itself.
-    static QString labelText(const QString &text);
-
 private:
     void tune(int channel);
 

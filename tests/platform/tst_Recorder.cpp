@@ -257,10 +257,24 @@ private slots:
         QCOMPARE(latest.mid(0), last.mid(last.size() - 200));
     }
 
+    void listedInputZeroIsTheDefaultDevice()
+    {
+        Recorder rec;
+        rec.refreshInputs();
+        QVERIFY(rec.inputCount() >= 1);
+        QCOMPARE(rec.inputs().front().pcmName, QStringLiteral("default"));
+        rec.selectInput(0);
+        QCOMPARE(rec.inputAvailable(), 1);
+        QSignalSpy buffers(&rec, &Recorder::bufferComplete);
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(buffers.count() >= 1, waitMs);
+        rec.stop();
+    }
+
     void anInputThatCannotOpenFailsTheStartWithANegativeStatus()
     {
         Recorder rec;
-        rec.setInputs({InputDevice{QStringLiteral("Nowhere"), QStringLiteral("solvenar_no_such_pcm"), true}});
+        rec.setInputs({AudioInput{QStringLiteral("Nowhere"), QStringLiteral("solvenar_no_such_pcm"), true}});
         rec.selectInput(0);
         QCOMPARE(rec.inputName(), QStringLiteral("Nowhere"));
         const int status = rec.start();

@@ -22,6 +22,7 @@ private slots:
     void onlyCharacterDevicesOpen();
     void pseudoTerminalOpensWithoutModemLinesAndCarriesBytes();
     void closedPortWritesAndReadsNothing();
+    void sameComNameInTwoFoldersOpensTwice();
 };
 
 void TestSerialPort::comPortsMapToDevices_data()
@@ -123,6 +124,24 @@ void TestSerialPort::closedPortWritesAndReadsNothing()
     QVERIFY(!port.write(QByteArrayLiteral("x")));
     QCOMPARE(port.readAvailable(), QByteArray());
     QCOMPARE(port.bytesWaiting(), 0);
+}
+
+void TestSerialPort::sameComNameInTwoFoldersOpensTwice()
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ReceiverEmulator one;
+    ReceiverEmulator two;
+    QVERIFY(one.start(first.path(), 1));
+    QVERIFY(two.start(second.path(), 1));
+    SerialPort a;
+    SerialPort b;
+    a.setCommPort(1);
+    b.setCommPort(1);
+    qputenv("SOLVENAR_SERIAL_DIR", QFile::encodeName(first.path()));
+    QVERIFY(a.open());
+    qputenv("SOLVENAR_SERIAL_DIR", QFile::encodeName(second.path()));
+    QVERIFY2(b.open(), qPrintable(b.lastErrorString()));
 }
 
 QTEST_GUILESS_MAIN(TestSerialPort)

@@ -62,7 +62,7 @@ private slots:
     void channel1KeepsNoGenre();
     void unchangedReplyLeavesGridAndLabelsAlone();
     void refreshAfterAChannelChangeShowsTheTunedChannel();
-    void labelsShowAmpersandsDoubledOnlyThere();
+    void ampersandsAreShownAsThemselves();
     void sortedGridStillShowsTheTunedChannelsOwnTexts();
     void firstEnumerationReplyEnablesTheListing();
     void endOfTheFirstPassStartsTheSecond();
@@ -216,18 +216,18 @@ void tst_ChannelInfo::refreshAfterAChannelChangeShowsTheTunedChannel()
     QCOMPARE(rig.listing.userMoves, 0);
 }
 
-void tst_ChannelInfo::labelsShowAmpersandsDoubledOnlyThere()
+void tst_ChannelInfo::ampersandsAreShownAsThemselves()
 {
     ManualClock clock(Start);
     Rig rig(clock);
     reply(rig, 12, QStringLiteral("R&B"), QStringLiteral("Soul & Funk"), QStringLiteral("Sam & Dave"),
           QStringLiteral("Hold On"));
     rig.tuning.setChannelNumber(12);
-    QCOMPARE(rig.view.lblChannel, QStringLiteral("12: R&&B"));
+    QCOMPARE(rig.view.lblChannel, QStringLiteral("12: R&B"));
     reply(rig, 12, QStringLiteral("R&B"), QStringLiteral("Soul & Funk"), QStringLiteral("Sam & Dave"),
           QStringLiteral("Hold On"));
-    QCOMPARE(rig.view.lblArtist, QStringLiteral("Sam && Dave"));
-    QCOMPARE(rig.view.lblGenre, QStringLiteral("Soul && Funk"));
+    QCOMPARE(rig.view.lblArtist, QStringLiteral("Sam & Dave"));
+    QCOMPARE(rig.view.lblGenre, QStringLiteral("Soul & Funk"));
     QCOMPARE(rig.view.caption, QStringLiteral("Solvenar: Sam & Dave"));
     QCOMPARE(rig.listing.grid.TextMatrix(1, 2), QStringLiteral(" Sam & Dave"));
     QCOMPARE(rig.state.table.recordOf(12).Artist, QStringLiteral("Sam & Dave"));

@@ -58,21 +58,33 @@ private slots:
 
 void TestReceiverLink::powerOnSendsPreamblesCommandAndFollowUpsWithTheirPauses()
 {
-    const int factor = 4;
-    ReceiverRig rig(factor);
+    ReceiverRig rig(2);
+    rig.log.openTrace();
     QVERIFY(rig.connect());
+    rig.clock.traceSleeps = true;
     QVERIFY(rig.link->pcrPowerOn(true));
     QVERIFY(rig.receiver.waitForFrames(7, Patience));
-    const auto frames = rig.receiver.receivedFrames();
     const QList<QByteArray> expected{P1, P2, PowerOn, F1, F2, F3, F4};
     QCOMPARE(rig.sent(), expected);
     QCOMPARE(rig.link->pcrRadioID(), QStringLiteral("EMU12345"));
-    // Sleeps never end early; the emulator's read times carry the pauses (half of each, for slack).
-    const int pauses[] = {200, 200, 0, 100, 100, 100};
-    for (int i = 0; i < 6; ++i) {
-        const qint64 gap = frames[i + 1].elapsedMs - frames[i].elapsedMs;
-        QVERIFY2(gap >= pauses[i] / factor / 2, qPrintable(QStringLiteral("pause %1: %2 ms").arg(i).arg(gap)));
+
+    // The sends and sleeps in order; the passes of the wait for the answer (40 ms each) vary.
+    QStringList steps;
+    for (const QString &line : rig.traceLines()) {
+        if (line.startsWith(QLatin1String(" > ")) || line.startsWith(QLatin1String(" sleep")))
+            steps.append(line.trimmed());
     }
+    while (steps.size() > 5 && steps[5] == QLatin1String("sleep 40"))
+        steps.removeAt(5);
+    const QStringList order{
+        QStringLiteral("> 5A A5 00 03 74 00 01 01 77"), QStringLiteral("sleep 200"),
+        QStringLiteral("> 5A A5 00 02 74 0D 01 82"), QStringLiteral("sleep 200"),
+        QStringLiteral("> 5A A5 00 05 00 10 10 10 01 ED ED"),
+        QStringLiteral("> 5A A5 00 04 74 02 01 01 01 7B"), QStringLiteral("sleep 100"),
+        QStringLiteral("> 5A A5 00 04 74 04 01 05 01 81"), QStringLiteral("sleep 100"),
+        QStringLiteral("> 5A A5 00 03 74 0B 01 01 82"), QStringLiteral("sleep 100"),
+        QStringLiteral("> 5A A5 00 01 40 01 40"), QStringLiteral("sleep 100")};
+    QCOMPARE(steps, order);
 }
 
 void TestReceiverLink::powerOnWithoutAnswerSendsNoFollowUps()
@@ -90,7 +102,7 @@ void TestReceiverLink::powerOnWithoutAnswerSendsNoFollowUps()
 
 void TestReceiverLink::powerOnAnsweredByPowerOffReplyKeepsTheRadioID()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig(2);
     QVERIFY(rig.connect());
     rig.link->linkState().CachedRadioID = QStringLiteral("OLDID123");
     rig.receiver.setSilent(true);
@@ -101,7 +113,7 @@ void TestReceiverLink::powerOnAnsweredByPowerOffReplyKeepsTheRadioID()
 
 void TestReceiverLink::powerOffWaitsForThePowerReply()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QVERIFY(rig.connect());
     QVERIFY(rig.link->pcrPowerOff());
     QCOMPARE(rig.sent(), QList<QByteArray>{bytes("5AA5000201 00EDED")});
@@ -110,7 +122,7 @@ void TestReceiverLink::powerOffWaitsForThePowerReply()
 
 void TestReceiverLink::radioIDIsCachedAfterPowerOn()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig(2);
     QVERIFY(rig.connect());
     rig.receiver.setRadioID("RADIO007");
     QVERIFY(rig.link->pcrPowerOn(true));
@@ -122,7 +134,7 @@ void TestReceiverLink::radioIDIsCachedAfterPowerOn()
 
 void TestReceiverLink::radioIDRefusedWhileOffPowersOnOnce()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig(2);
     QVERIFY(rig.connect());
     rig.receiver.setRadioID("RADIO008");
     QCOMPARE(rig.receiver.powered(), false);
@@ -133,7 +145,7 @@ void TestReceiverLink::radioIDRefusedWhileOffPowersOnOnce()
 
 void TestReceiverLink::radioIDAskedWhenNothingIsCached()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QVERIFY(rig.connect());
     rig.receiver.setPowered(true);
     rig.receiver.setRadioID("RADIO009");
@@ -144,7 +156,7 @@ void TestReceiverLink::radioIDAskedWhenNothingIsCached()
 
 void TestReceiverLink::radioIDRefusalStartsOnePowerOnAtMost()
 {
-    ReceiverRig rig(20);
+    ReceiverRig rig(4);
     QVERIFY(rig.connect());
     // One refusal, then a receiver that never answers the power-on.
     rig.receiver.setSilent(true);
@@ -157,7 +169,7 @@ void TestReceiverLink::radioIDRefusalStartsOnePowerOnAtMost()
 
 void TestReceiverLink::muteSendsItsByteAndStaysAcknowledged()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QVERIFY(rig.connect());
     QVERIFY(rig.link->pcrMute(true));
     QVERIFY(rig.receiver.muted());
@@ -171,7 +183,7 @@ void TestReceiverLink::muteSendsItsByteAndStaysAcknowledged()
 
 void TestReceiverLink::selectChannelSendsTheChannelByteAndWaitsForItsReply()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QVERIFY(rig.connect());
     QVERIFY(rig.link->pcrSelectChannel(32));
     QCOMPARE(rig.sent(), QList<QByteArray>{bytes("5AA50006100220000001 0119")});
@@ -181,7 +193,7 @@ void TestReceiverLink::selectChannelSendsTheChannelByteAndWaitsForItsReply()
 
 void TestReceiverLink::selectChannelOutsideOneTo255SendsNothing()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QVERIFY(rig.connect());
     QVERIFY(!rig.link->pcrSelectChannel(0));
     QVERIFY(!rig.link->pcrSelectChannel(256));
@@ -193,7 +205,7 @@ void TestReceiverLink::selectChannelOutsideOneTo255SendsNothing()
 
 void TestReceiverLink::selectChannelNotCarriedTimesOut()
 {
-    ReceiverRig rig(20);
+    ReceiverRig rig(2);
     QVERIFY(rig.connect());
     QVERIFY(rig.link->pcrSelectChannel(32));
     // The receiver answers a channel it does not carry with another status byte: no acknowledgement.
@@ -221,7 +233,7 @@ void TestReceiverLink::requestsSendTheirFrames()
     QFETCH(int, request);
     QFETCH(int, channel);
     QFETCH(QByteArray, frame);
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QVERIFY(rig.connect());
     bool sent = false;
     switch (request) {
@@ -239,7 +251,7 @@ void TestReceiverLink::requestsSendTheirFrames()
 
 void TestReceiverLink::closedPortSendsNothingAndReturnsFalse()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QVERIFY(rig.receiver.start(rig.serialDir(), 1));
     rig.link->setPcrCOMPort(1);
     QVERIFY(!rig.link->pcrPortOpen());
@@ -260,7 +272,7 @@ void TestReceiverLink::closedPortSendsNothingAndReturnsFalse()
 
 void TestReceiverLink::sendingTracesOneLine()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     rig.log.openTrace();
     QVERIFY(rig.log.traceOpen());
     QVERIFY(rig.connect());
@@ -272,7 +284,7 @@ void TestReceiverLink::sendingTracesOneLine()
 
 void TestReceiverLink::portSearchOpensTheFirstAnsweringPort()
 {
-    ReceiverRig rig(20);
+    ReceiverRig rig(4);
     rig.log.setDebugMode(true);
     // COM1 absent, COM2 a line where nobody answers, the receiver on COM3, another one on COM4.
     ReceiverEmulator silent;
@@ -288,7 +300,12 @@ void TestReceiverLink::portSearchOpensTheFirstAnsweringPort()
 
     QVERIFY(rig.link->pcrPortOpen());
     QCOMPARE(rig.link->pcrCOMPort(), 3);
+    // The probe's power answer brought the radio ID: asking for it sends nothing.
+    QVERIFY(rig.receiver.waitForFrames(7, Patience));
+    const qsizetype before = rig.receiver.receivedFrames().size();
     QCOMPARE(rig.link->pcrRadioID(), QStringLiteral("FOUND003"));
+    QTest::qWait(50);
+    QCOMPARE(rig.receiver.receivedFrames().size(), before);
     const QList<QByteArray> probe{P1, P2, PowerOn};
     QCOMPARE(silent.receivedFrames().size(), 3);
     QCOMPARE(silent.receivedFrames().at(2).bytes, PowerOn);
@@ -312,7 +329,7 @@ void TestReceiverLink::portSearchWithoutReceiverLeavesPortClosed()
 
 void TestReceiverLink::openingTwiceTouchesThePortOnce()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     ReceiverEmulator second;
     QVERIFY(second.start(rig.serialDir(), 2));
     QVERIFY(rig.connect(1));
@@ -335,7 +352,7 @@ void TestReceiverLink::openingTwiceTouchesThePortOnce()
 
 void TestReceiverLink::failedOpenKeepsItsErrorAfterLaterSuccess()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     rig.link->setPcrCOMPort(7);
     rig.link->setPcrPortOpen(true);
     QVERIFY(!rig.link->pcrPortOpen());
@@ -347,7 +364,7 @@ void TestReceiverLink::failedOpenKeepsItsErrorAfterLaterSuccess()
 
 void TestReceiverLink::onlyCharacterDevicesOpen()
 {
-    ReceiverRig rig(10);
+    ReceiverRig rig;
     QFile planted(rig.serialDir() + QStringLiteral("/COM1"));
     QVERIFY(planted.open(QIODevice::WriteOnly));
     planted.close();

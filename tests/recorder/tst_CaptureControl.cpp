@@ -14,6 +14,8 @@
 
 using namespace solvenar;
 
+Q_DECLARE_METATYPE(std::function<void(solvenar::audio::CaptureEncoder &)>)
+
 namespace {
 
 struct TestHost final : CaptureHost
@@ -37,12 +39,16 @@ struct TestHost final : CaptureHost
     int VersionMajor() const override { return 2; }
     int VersionMinor() const override { return 7; }
     QString FileFormat() const override { return fileFormat; }
-    G726Options G726Format() const override { return {}; }
+    G726Options g726{8000, 4};
+    RAWOptions raw{11025, 2, 1};
+    VOXOptions vox{6000};
+    WAVOptions wav{22050, 1, 8};
+    G726Options G726Format() const override { return g726; }
     MP3Options MP3Format() const override { return mp3; }
     OggOptions OggFormat() const override { return ogg; }
-    RAWOptions RAWFormat() const override { return {}; }
-    VOXOptions VOXFormat() const override { return {}; }
-    WAVOptions WAVFormat() const override { return {}; }
+    RAWOptions RAWFormat() const override { return raw; }
+    VOXOptions VOXFormat() const override { return vox; }
+    WAVOptions WAVFormat() const override { return wav; }
     const ScheduleState &Schedule() const override { return schedule; }
     void setFileFormatString(const QString &text) override { fileFormatString = text; }
     void DoLog(const QString &message) override { log << message; }
@@ -113,6 +119,8 @@ private slots:
 
     void setFileSpecsSetsUpTheNamedSlot_data();
     void setFileSpecsSetsUpTheNamedSlot();
+    void eachFormatTakesItsOwnOptions_data();
+    void eachFormatTakesItsOwnOptions();
     void unknownFormatKeepsTheEncoderAndStillReportsIt();
     void scheduleEntryOverridesRateAndChannelsUntilItEnds();
     void recordStartSetsUpAndStartsTheRecorderInOrder();
@@ -180,6 +188,37 @@ void tst_CaptureControl::setFileSpecsSetsUpTheNamedSlot()
     QCOMPARE(m_control->encoder(0)->description(), configured == 0 ? ogg : mp3);
     QCOMPARE(m_control->encoder(1)->description(), configured == 1 ? ogg : mp3);
     QCOMPARE(m_host->fileFormatString, configured == -1 ? QStringLiteral("unset") : ogg);
+}
+
+void tst_CaptureControl::eachFormatTakesItsOwnOptions_data()
+{
+    using Setup = std::function<void(audio::CaptureEncoder &)>;
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<Setup>("expected");
+    QTest::newRow("G726") << QStringLiteral("G726") << Setup([](audio::CaptureEncoder &e) { e.setupG726(8000, 4); });
+    QTest::newRow("RAW") << QStringLiteral("RAW") << Setup([](audio::CaptureEncoder &e) { e.setupRaw(2, 11025, 1, 16); });
+    QTest::newRow("VOX") << QStringLiteral("VOX") << Setup([](audio::CaptureEncoder &e) { e.setupVox(6000); });
+    QTest::newRow("WAV") << QStringLiteral("WAV") << Setup([](audio::CaptureEncoder &e) { e.setupWav(22050, 1, 8); });
+    QTest::newRow("OGG at 44100 stereo") << QStringLiteral("OGG")
+                                         << Setup([](audio::CaptureEncoder &e) { e.setupOgg(44100, 2, 160, 0, 0, -1); });
+    QTest::newRow("MP3") << QStringLiteral("MP3") << Setup([](audio::CaptureEncoder &e) {
+        e.setupMp3(audio::Mp3Settings{});
+    });
+}
+
+void tst_CaptureControl::eachFormatTakesItsOwnOptions()
+{
+    using Setup = std::function<void(audio::CaptureEncoder &)>;
+    QFETCH(QString, format);
+    QFETCH(Setup, expected);
+    audio::CaptureEncoder reference;
+    expected(reference);
+    m_host->fileFormat = format;
+    m_control->SetFileSpecs(1);
+    QCOMPARE(m_control->encoder(1)->description(), reference.description());
+    QCOMPARE(m_control->encoder(1)->formatValue1(), reference.formatValue1());
+    QCOMPARE(m_control->encoder(1)->formatValue2(), reference.formatValue2());
+    QCOMPARE(m_host->fileFormatString, reference.description());
 }
 
 void tst_CaptureControl::unknownFormatKeepsTheEncoderAndStillReportsIt()

@@ -2,7 +2,9 @@
 
 // A receiver link wired to the receiver emulator over a pseudo-terminal, in a fresh folder:
 // <dir>/serial holds the COM<n> links (SOLVENAR_SERIAL_DIR), <dir>/data is the data folder
-// (XDG_DATA_HOME). The link's waits run `factor` times faster than the program's.
+// (XDG_DATA_HOME). The link's waits run `factor` times faster than the program's: keep the factor
+// low where the receiver must answer within a wait (a loaded machine answers late), raise it where
+// a wait is meant to run out.
 
 #include "emulator/ReceiverEmulator.h"
 #include "platform/AppLog.h"
@@ -20,11 +22,33 @@
 
 namespace solvenar::testing {
 
+// A FastClock that can also write each sleep into the trace (" sleep <ms>"), between the lines of the
+// frames sent and received, so that a test reads the pauses in their order without timing anything.
+class RigClock final : public Clock
+{
+public:
+    explicit RigClock(int factor) : m_inner(factor) {}
+    QDateTime now() const override { return m_inner.now(); }
+    qint64 elapsedMs() const override { return m_inner.elapsedMs(); }
+    void sleep(int ms) override
+    {
+        if (traceSleeps && log)
+            log->trace(QStringLiteral(" sleep %1").arg(ms));
+        m_inner.sleep(ms);
+    }
+    bool traceSleeps = false;
+    AppLog *log = nullptr;
+
+private:
+    FastClock m_inner;
+};
+
 class ReceiverRig
 {
 public:
-    explicit ReceiverRig(int factor = 10) : clock(factor)
+    explicit ReceiverRig(int factor = 1) : clock(factor)
     {
+        clock.log = &log;
         QDir().mkpath(serialDir());
         QDir().mkpath(dataHome());
         qputenv("SOLVENAR_SERIAL_DIR", QFile::encodeName(serialDir()));
@@ -72,7 +96,7 @@ public:
     }
 
     QTemporaryDir dir;
-    FastClock clock;
+    RigClock clock;
     AppState state;
     AppLog log{clock};
     std::unique_ptr<ReceiverLink> link;

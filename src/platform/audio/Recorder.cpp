@@ -262,7 +262,7 @@ Recorder::Recorder(QObject *parent)
     , m_agc(std::make_unique<Agc>())
     , m_history(timing::displayHistorySamples, 0)
 {
-    m_inputs.append(InputDevice{QStringLiteral("Default input"), QStringLiteral("default"), true});
+    m_inputs.push_back(AudioInput{QStringLiteral("Default input"), QStringLiteral("default"), true});
     m_agc->configure(m_agcAttackMs, m_agcHigh, m_agcLow);
     m_displayTimer.setInterval(timing::displayTimerMs);
     connect(&m_displayTimer, &QTimer::timeout, this, &Recorder::timer);
@@ -276,9 +276,14 @@ Recorder::~Recorder()
     closeCapture();
 }
 
-void Recorder::setInputs(const QList<InputDevice> &inputs)
+void Recorder::setInputs(std::vector<AudioInput> inputs)
 {
-    m_inputs = inputs;
+    m_inputs = std::move(inputs);
+}
+
+void Recorder::refreshInputs()
+{
+    setInputs(listAudioInputs());
 }
 
 void Recorder::selectInput(int n)
@@ -288,23 +293,27 @@ void Recorder::selectInput(int n)
 
 int Recorder::inputAvailable() const
 {
-    if (m_selected < 0 || m_selected >= m_inputs.size())
-        return 0;
-    return m_inputs[m_selected].available ? 1 : 0;
+    const AudioInput *in = selected();
+    return in && in->available ? 1 : 0;
 }
 
 QString Recorder::inputName() const
 {
-    if (m_selected < 0 || m_selected >= m_inputs.size())
-        return {};
-    return m_inputs[m_selected].name;
+    const AudioInput *in = selected();
+    return in ? in->name : QString();
 }
 
 QString Recorder::selectedPcm() const
 {
-    if (m_selected < 0 || m_selected >= m_inputs.size())
-        return {};
-    return m_inputs[m_selected].pcm;
+    const AudioInput *in = selected();
+    return in ? in->pcmName : QString();
+}
+
+const AudioInput *Recorder::selected() const
+{
+    if (m_selected < 0 || m_selected >= static_cast<int>(m_inputs.size()))
+        return nullptr;
+    return &m_inputs[static_cast<size_t>(m_selected)];
 }
 
 void Recorder::setAgcEnabled(bool on)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/AudioInputs.h"
 #include "platform/audio/Encoder.h"
 
 #include <QList>
@@ -9,18 +10,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace solvenar::audio {
 
 class Mixer;
-
-// One recording input: the name shown to the user and the ALSA PCM that captures it.
-struct InputDevice
-{
-    QString name;
-    QString pcm;
-    bool available = true;
-};
 
 // The kit's recorder: captures the selected input on a thread of its own at one fixed hardware
 // format and hands finished buffers, converted to the format the encoder asked for, to the
@@ -42,9 +36,11 @@ public:
     explicit Recorder(QObject *parent = nullptr);
     ~Recorder() override;
 
-    // Inputs. Until a listing is given, input 0 is ALSA's "default" PCM.
-    void setInputs(const QList<InputDevice> &inputs);
-    QList<InputDevice> inputs() const { return m_inputs; }
+    // Inputs. Until a listing is given (refreshInputs() or setInputs()), input 0 is ALSA's "default".
+    void setInputs(std::vector<AudioInput> inputs);
+    // Lists the inputs afresh (listAudioInputs()).
+    void refreshInputs();
+    const std::vector<AudioInput> &inputs() const { return m_inputs; }
     int inputCount() const { return static_cast<int>(m_inputs.size()); }
     // Selects input n; an n outside the listing is selected all the same but is not available.
     void selectInput(int n);
@@ -109,6 +105,7 @@ private:
     struct Agc;
 
     QString selectedPcm() const;
+    const AudioInput *selected() const;
     int startNow();
     int openCapture();
     void closeCapture();
@@ -119,7 +116,7 @@ private:
     void emitBuffer(QList<qint16> buffer);
     void idleTimeout();
 
-    QList<InputDevice> m_inputs;
+    std::vector<AudioInput> m_inputs;
     int m_selected = 0;
 
     bool m_agcEnabled = false;

@@ -1,0 +1,133 @@
+// The encoder of a capture slot: it keeps the format it was set up for and encodes one file at a time.
+#include "platform/audio/CaptureEncoder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <vector>
+
+using namespace solvenar::audio;
+
+using Setup = std::function<void(CaptureEncoder &)>;
+Q_DECLARE_METATYPE(Setup)
+
+namespace {
+
+std::vector<std::int16_t> silence(int rate, int channels, int ms)
+{
+    return std::vector<std::int16_t>(static_cast<size_t>(rate * ms / 1000 * channels), 0);
+}
+
+} // namespace
+
+class tst_CaptureEncoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyFormatOpensWritesAndCloses_data();
+    void everyFormatOpensWritesAndCloses();
+    void aNewSetUpWaitsForTheNextOpen();
+    void aRefusedSetUpFailsTheOpenAndLeavesNoFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_CaptureEncoder::everyFormatOpensWritesAndCloses_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("MP3 as made") << Setup([](CaptureEncoder &) {}) << QStringLiteral("mp3") << 44100 << 2
+                                 << QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo");
+    QTest::newRow("MP3 mono") << Setup([](CaptureEncoder &e) {
+        Mp3Settings s;
+        s.Channels = 1;
+        s.Bitrate = 64;
+        s.Frequency = 22050;
+        e.setupMp3(s);
+    }) << QStringLiteral("mp3") << 22050 << 1 << QStringLiteral("MP3 64 kbps 22050 Hz Mono");
+    QTest::newRow("Ogg quality") << Setup([](CaptureEncoder &e) { e.setupOgg(44100, 2, 128, 0, 0, 5); })
+                                 << QStringLiteral("ogg") << 44100 << 2 << QStringLiteral("OGG Quality 5 44100 Hz Stereo");
+    QTest::newRow("WAV") << Setup([](CaptureEncoder &e) { e.setupWav(22050, 1, 16); }) << QStringLiteral("wav")
+                         << 22050 << 1 << QStringLiteral("WAV 22050 Hz 16 bit");
+    QTest::newRow("RAW") << Setup([](CaptureEncoder &e) { e.setupRaw(0, 8000, 2, 16); }) << QStringLiteral("raw")
+                         << 8000 << 2 << QStringLiteral("RAW 8000 Hz");
+    QTest::newRow("VOX") << Setup([](CaptureEncoder &e) { e.setupVox(8000); }) << QStringLiteral("vox") << 8000
+                         << 1 << QStringLiteral("VOX 8000 Hz");
+    QTest::newRow("G.726") << Setup([](CaptureEncoder &e) { e.setupG726(8000, 32); }) << QStringLiteral("726")
+                           << 8000 << 1 << QStringLiteral("G.726 8000 Hz");
+}
+
+void tst_CaptureEncoder::everyFormatOpensWritesAndCloses()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, ext);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(QString, description);
+
+    CaptureEncoder encoder;
+    setup(encoder);
+    QVERIFY2(encoder.description().startsWith(description), qPrintable(encoder.description()));
+    const QString path = m_dir.filePath(QStringLiteral("Capture0.") + ext);
+    QCOMPARE(encoder.open(path, 0), 0);
+    QCOMPARE(encoder.status(), 0);
+    QCOMPARE(encoder.formatValue1(), rate);
+    QCOMPARE(encoder.formatValue2(), channels);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(encoder.write(silence(rate, channels, 100)), 0);
+    QCOMPARE(encoder.lengthMs(), 1000);
+    QCOMPARE(encoder.close(), 0);
+    QVERIFY(!encoder.isOpen());
+    QCOMPARE(encoder.lengthMs(), 1000); // the length stays readable after the close
+    QVERIFY(QFileInfo(path).size() > 0);
+
+    // The same configuration serves the next file.
+    QCOMPARE(encoder.open(path, 0), 0);
+    QCOMPARE(encoder.lengthMs(), 0);
+    QCOMPARE(encoder.close(), 0);
+}
+
+void tst_CaptureEncoder::aNewSetUpWaitsForTheNextOpen()
+{
+    CaptureEncoder encoder;
+    const QString first = m_dir.filePath(QStringLiteral("first.mp3"));
+    QCOMPARE(encoder.open(first, 0), 0);
+    encoder.setupWav(8000, 1, 16);
+    QCOMPARE(encoder.formatValue1(), 44100); // the open file's format still holds
+    QCOMPARE(encoder.write(silence(44100, 2, 500)), 0);
+    QCOMPARE(encoder.close(), 0);
+    QFile f(first);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(static_cast<unsigned char>(f.read(1).at(0)), 0xFF);
+
+    const QString second = m_dir.filePath(QStringLiteral("second.wav"));
+    QCOMPARE(encoder.open(second, 0), 0);
+    QCOMPARE(encoder.formatValue1(), 8000);
+    QCOMPARE(encoder.close(), 0);
+    QFile g(second);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.read(4), QByteArray("RIFF"));
+}
+
+void tst_CaptureEncoder::aRefusedSetUpFailsTheOpenAndLeavesNoFile()
+{
+    CaptureEncoder encoder;
+    encoder.setupOgg(44100, 2, 0, 0, 0, -1);
+    const QString path = m_dir.filePath(QStringLiteral("refused.ogg"));
+    QVERIFY(encoder.open(path, 0) < 0);
+    QVERIFY(encoder.status() < 0);
+    QVERIFY(!encoder.isOpen());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(encoder.write(silence(44100, 2, 100)) < 0);
+}
+
+QTEST_GUILESS_MAIN(tst_CaptureEncoder)
+#include "tst_CaptureEncoder.moc"

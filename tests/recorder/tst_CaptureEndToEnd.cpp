@@ -1,0 +1,158 @@
+// The capture slots on the real recorder and the test sound card: a cut from one slot to the other,
+// each capture file complete, in its format and tagged.
+#include "recorder/CaptureControl.h"
+#include "recorder/KitCapture.h"
+#include "support/TestSoundCard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sndfile.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <vector>
+
+using namespace solvenar;
+
+namespace {
+
+struct Host final : CaptureHost
+{
+    QString fileFormat = QStringLiteral("WAV");
+    ScheduleState schedule;
+    QStringList log;
+    QString fileFormatString;
+
+    bool AGCEnabled() const override { return false; }
+    int AGCAttackTime() const override { return 0; }
+    int AGCHighLevel() const override { return 0; }
+    int AGCLowLevel() const override { return 0; }
+    int InputDevice() const override { return 0; }
+    QString RadioID() const override { return QStringLiteral("E2E00001"); }
+    int VersionMajor() const override { return 1; }
+    int VersionMinor() const override { return 0; }
+    QString FileFormat() const override { return fileFormat; }
+    G726Options G726Format() const override { return G726Options::defaults(); }
+    MP3Options MP3Format() const override { return MP3Options::defaults(); }
+    OggOptions OggFormat() const override { return OggOptions::defaults(); }
+    RAWOptions RAWFormat() const override { return RAWOptions::defaults(); }
+    VOXOptions VOXFormat() const override { return VOXOptions::defaults(); }
+    WAVOptions WAVFormat() const override { return WAVOptions::defaults(); }
+    const ScheduleState &Schedule() const override { return schedule; }
+    void setFileFormatString(const QString &text) override { fileFormatString = text; }
+    void DoLog(const QString &message) override { log << message; }
+};
+
+QString qs(const TagLib::String &s)
+{
+    return QString::fromStdString(s.to8Bit(true));
+}
+
+} // namespace
+
+class tst_CaptureEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void aCutHandsTheInputFromOneSlotToTheOther();
+
+private:
+    test::TestSoundCard m_card;
+};
+
+void tst_CaptureEndToEnd::initTestCase()
+{
+    QVERIFY2(m_card.start(60), qPrintable(m_card.error()));
+}
+
+void tst_CaptureEndToEnd::aCutHandsTheInputFromOneSlotToTheOther()
+{
+    QTemporaryDir dir;
+    Host host;
+    audio::Recorder recorder;
+    CaptureControl control(host, std::make_unique<KitRecorder>(recorder));
+    QObject context;
+    connectRecorderEvents(recorder, control, &context);
+    CaptureSlots &capture = control.capture();
+
+    // Three captures as the main loop cuts them: stop the running slot, start the other, switch.
+    const QStringList formats{QStringLiteral("WAV"), QStringLiteral("WAV"), QStringLiteral("MP3")};
+    QStringList files;
+    for (int n = 0; n < formats.size(); ++n) {
+        const int k = n % 2;
+        CaptureRecord &slot = capture.CaptureSlot[static_cast<size_t>(k)];
+        slot.Dir = dir.path() + QLatin1Char('/') + QString::number(n) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(slot.Dir));
+        slot.Ext = formats[n].toLower();
+        slot.Artist = QStringLiteral("Artist %1").arg(n);
+        slot.Song = QStringLiteral("Song %1").arg(n);
+        host.fileFormat = formats[n];
+        if (n > 0)
+            control.RecordStop(1 - k);
+        QCOMPARE(control.RecordStart(k, control.captureFile(k)), 0);
+        capture.CaptureIndex = k;
+        files << control.captureFile(k);
+        QTRY_VERIFY_WITH_TIMEOUT(slot.Length >= 1500, 30000);
+    }
+    control.RecordStop(0);
+    QCOMPARE(host.log, QStringList());
+    QCOMPARE(host.fileFormatString, QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo"));
+
+    // The two WAV files hold the card's ramp without a gap or a repeat, across the cut.
+    qint64 next = -1;
+    for (int n = 0; n < 2; ++n) {
+        const QByteArray name = QFile::encodeName(files[n]);
+        SF_INFO info{};
+        SNDFILE *wav = sf_open(name.constData(), SFM_READ, &info);
+        QVERIFY(wav);
+        QCOMPARE(info.samplerate, 44100);
+        QCOMPARE(info.channels, 2);
+        std::vector<short> frames(static_cast<size_t>(info.frames * 2));
+        QCOMPARE(sf_readf_short(wav, frames.data(), info.frames), info.frames);
+        sf_close(wav);
+        QVERIFY(info.frames > 44100);
+        if (n == 1)
+            QCOMPARE(capture.CaptureSlot[1].Length, info.frames * 1000 / 44100);
+        if (next < 0)
+            next = test::TestSoundCard::frameIndexOf(frames[0], frames[1]);
+        for (qint64 i = 0; i < info.frames; ++i, ++next) {
+            const qint64 at = test::TestSoundCard::frameIndexOf(frames[static_cast<size_t>(2 * i)],
+                                                                frames[static_cast<size_t>(2 * i + 1)]);
+            if (at != next)
+                QFAIL(qPrintable(QStringLiteral("file %1 frame %2 is ramp frame %3, expected %4")
+                                     .arg(n).arg(i).arg(at).arg(next)));
+        }
+    }
+
+    // Every capture carries the tags of the song it began with.
+    for (int n = 0; n < files.size(); ++n) {
+        const QByteArray name = QFile::encodeName(files[n]);
+        TagLib::FileRef ref(name.constData());
+        QVERIFY(!ref.isNull());
+        QCOMPARE(qs(ref.tag()->artist()), QStringLiteral("Artist %1").arg(n));
+        QCOMPARE(qs(ref.tag()->title()), QStringLiteral("Song %1").arg(n));
+        QCOMPARE(qs(ref.tag()->comment()), QStringLiteral("Radio ID: E2E00001"));
+    }
+
+    // The MP3 decodes back to the length its slot recorded.
+    const QString lame = QStandardPaths::findExecutable(QStringLiteral("lame"));
+    if (lame.isEmpty())
+        return;
+    const QString raw = dir.filePath(QStringLiteral("decoded.raw"));
+    QProcess p;
+    p.start(lame, {QStringLiteral("--quiet"), QStringLiteral("--decode"), QStringLiteral("-t"), files[2], raw});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const qint64 decodedFrames = QFileInfo(raw).size() / 4;
+    QCOMPARE(decodedFrames * 1000 / 44100, capture.CaptureSlot[0].Length);
+}
+
+QTEST_GUILESS_MAIN(tst_CaptureEndToEnd)
+#include "tst_CaptureEndToEnd.moc"
