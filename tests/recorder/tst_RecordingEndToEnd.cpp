@@ -8,12 +8,12 @@
 #include "platform/Clock.h"
 #include "platform/audio/Recorder.h"
 #include "receiver/AppState.h"
-#include "receiver/ChannelInfo.h"
-#include "receiver/ChannelListFile.h"
+#include "receiver/ChannelGuide.h"
 #include "receiver/ListingForTests.h"
 #include "receiver/ReceiverLink.h"
-#include "receiver/Tuning.h"
 #include "recorder/CaptureControl.h"
+#include "recorder/KitCapture.h"
+#include "recorder/RecordingAdapters.h"
 #include "recorder/RecordingPorts.h"
 #include "recorder/Restrictions.h"
 #include "support/TestSoundCard.h"
@@ -39,54 +39,15 @@ namespace {
 constexpr int Port = 4;
 constexpr int PeerTimeoutMs = 60000; // a loaded machine may be slow
 
-// The audio kit's recorder as the capture slots drive it.
-class KitRecorder final : public CaptureRecorder
-{
-public:
-    explicit KitRecorder(audio::Recorder &recorder) : m_rec(recorder) {}
-    void setAgcEnabled(bool on) override { m_rec.setAgcEnabled(on); }
-    void setAgcAttackTime(int v) override { m_rec.setAgcAttackTime(v); }
-    void setAgcHighLevel(int v) override { m_rec.setAgcHighLevel(v); }
-    void setAgcLowLevel(int v) override { m_rec.setAgcLowLevel(v); }
-    void selectInput(int index) override { m_rec.selectInput(index); }
-    void setFormat(int a, int b) override { m_rec.setFormat(a, b); }
-    int bufferLengthFor(int percent) override { return m_rec.bufferLengthFor(percent); }
-    void setBufferLength(int length) override { m_rec.setBufferLength(length); }
-    int start() override { return m_rec.start(); }
-    void stop() override { m_rec.stop(); }
-    std::vector<std::int16_t> latestSamples(int count) override
-    {
-        const QList<qint16> s = m_rec.latestSamples(count);
-        return {s.begin(), s.end()};
-    }
-
-private:
-    audio::Recorder &m_rec;
-};
-
-// The capture slots as the main loop starts and stops them.
-class SlotSwitch final : public CaptureSwitch
-{
-public:
-    explicit SlotSwitch(CaptureControl &control) : m_control(control) {}
-    int RecordStart(int index, const QString &fileName) override { return m_control.RecordStart(index, fileName); }
-    void RecordStop(int index) override { m_control.RecordStop(index); }
-
-private:
-    CaptureControl &m_control;
-};
-
 // The main window as the engine, the channel table and the capture slots see it.
 class Window final : public RecordingView,
                      public TunedChannelView,
                      public RecordingHandOver,
                      public CaptureHost,
-                     public RecordingSettings,
-                     public RecordingLink
+                     public RecordingSettings
 {
 public:
-    Window(AppLog &log, ReceiverLink &link, Tuning &tuning, test::ListingForTests &listing)
-        : m_log(log), m_link(link), m_tuning(tuning), m_listing(listing)
+    Window(AppLog &log, test::ListingForTests &listing) : m_log(log), m_listing(listing)
     {
         tmrUpdate.setInterval(200);
     }
@@ -170,18 +131,9 @@ public:
     bool CheckGrab() const override { return false; }
     bool CheckKill() const override { return false; }
 
-    // RecordingLink
-    void RequestChannelInfo() override { m_tuning.RequestChannelInfo(); }
-    int pcrChannel() const override { return m_link.pcrChannel(); }
-    QString pcrArtist() const override { return m_link.pcrArtist(); }
-    QString pcrSong() const override { return m_link.pcrSong(); }
-    QString pcrStation() const override { return m_link.pcrStation(); }
-    void pcrMute(bool on) override { m_link.pcrMute(on); }
 
 private:
     AppLog &m_log;
-    ReceiverLink &m_link;
-    Tuning &m_tuning;
     test::ListingForTests &m_listing;
     ScheduleState m_schedule;
 };
@@ -268,29 +220,25 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     AppLog log(clock);
     test::ListingForTests listing;
     ReceiverLink link(state, log, clock);
-    Tuning tuning(state, clock, log, link);
-    ChannelListFile listFile(state, &listing);
-    ChannelInfo info(state, clock, log, link, tuning, listFile);
-    Window window(log, link, tuning, listing);
+    ChannelGuide guide(state, clock, log, link);
+    Window window(log, listing);
     window.fileDir = m_dir.filePath(u"out"_s) + u"/"_s;
-    tuning.setListing(&listing);
-    tuning.setView(&window);
-    info.setListing(&listing);
-    info.setView(&window);
-    info.setHandOver(&window);
-    link.setChannelInfoHandler(&info);
+    guide.setListing(&listing);
+    guide.setView(&window);
+    guide.setHandOver(&window);
 
     audio::Recorder recorder;
     CaptureControl control(window, std::make_unique<KitRecorder>(recorder));
-    connect(&recorder, &audio::Recorder::bufferComplete, this,
-            [&](const QList<qint16> &buffer) { control.AudioRecord_EndArrayRecord(buffer); });
+    connectRecorderEvents(recorder, control, this);
     control.SetFileSpecs(0);
     control.SetFileSpecs(1);
     QVERIFY(!window.fileFormatString.isEmpty());
 
     Restrictions lists;
-    SlotSwitch slotSwitch(control);
-    RecordingEngine engine(state, control.capture(), window, slotSwitch, window, lists, clock, log, window);
+    CaptureSlotSwitch slotSwitch(control);
+    ReceiverForRecording receiverForRecording(link, guide);
+    RecordingEngine engine(state, control.capture(), window, slotSwitch, receiverForRecording, lists, clock, log,
+                           window);
     connect(&window.tmrUpdate, &QTimer::timeout, this, [&] { engine.tmrUpdate_Timer(); });
 
     QStringList songLines;
