@@ -119,7 +119,7 @@ public:
     void DoLog(const QString &message) override { m_log.doLog(message); }
 
     // RecordingSettings
-    int MinSongLength() const override { return 2; }
+    int MinSongLength() const override { return 3; }
     int MaxSongLength() const override { return 0; }
     int SongDelay() const override { return 600; }
     QString FileDir() const override { return fileDir; }
@@ -266,12 +266,13 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     QCOMPARE(window.lblRecording, u"Recording"_s);
     QVERIFY(QTest::qWaitFor([&] { return !state.StartedMidSong; }, PeerTimeoutMs));
 
-    receiver.setTimetable({{2500, 20, u"Alpha"_s, u"First"_s},
-                           {6000, 20, u"Bravo"_s, u"Short"_s},
-                           {7000, 20, u"Charlie"_s, u"Third"_s},
-                           {10500, 20, u"Delta"_s, u"Fourth"_s}});
+    // Songs long enough to be seen on a slow machine; "Short" stays well below the minimum of 3 s.
+    receiver.setTimetable({{4000, 20, u"Alpha"_s, u"First"_s},
+                           {9500, 20, u"Bravo"_s, u"Short"_s},
+                           {11500, 20, u"Charlie"_s, u"Third"_s},
+                           {17000, 20, u"Delta"_s, u"Fourth"_s}});
     QVERIFY(QTest::qWaitFor([&] { return state.LastArtist == u"Delta"_s; }, PeerTimeoutMs));
-    QTest::qWait(2500);
+    QTest::qWait(4500);
     engine.cmdStop_Click(); // without complete songs only: the rest of "Delta" is kept as incomplete
     QVERIFY(QTest::qWaitFor([&] { return songLines.size() >= 5; }, PeerTimeoutMs));
     receiver.setTimetable({{1500, 20, u"Echo"_s, u"Fifth"_s}});
@@ -295,7 +296,7 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     QStringList expectedLines;
     for (const QString &name : kept) {
         const Wav wav = ReadWav(folder + name + u".wav"_s);
-        QVERIFY2(wav.frames > 44100, qPrintable(name));
+        QVERIFY2(wav.frames > 3 * 44100, qPrintable(name));
         const qint64 start = RampStart(wav);
         QVERIFY2(start >= 0, qPrintable(name + u": not the ramp without a gap"_s));
         starts << start;
@@ -312,8 +313,8 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     QCOMPARE(songLines.size(), 5);
     QCOMPARE(songLines[0], expectedLines[0]);
     QCOMPARE(songLines[1], expectedLines[1]);
-    QVERIFY2(QRegularExpression(u"^Not Recorded: Channel 20  \"Bravo - Short\"  Song length: 0:0[01], "
-                                u"Minimum length: 0:02$"_s)
+    QVERIFY2(QRegularExpression(u"^Not Recorded: Channel 20  \"Bravo - Short\"  Song length: 0:0[0-2], "
+                                u"Minimum length: 0:03$"_s)
                  .match(songLines[2])
                  .hasMatch(),
              qPrintable(songLines[2]));
