@@ -90,6 +90,10 @@ private slots:
         d.draw(stereo(static_cast<qint16>(left), static_cast<qint16>(right), 100));
         QCOMPARE(d.peakLeft(), std::abs(left));
         QCOMPARE(d.peakRight(), std::abs(right));
+        const std::vector<std::int16_t> quiet(200, 7);
+        d.draw(std::span<const std::int16_t>(quiet));
+        QCOMPARE(d.peakLeft(), 7);
+        QCOMPARE(d.peakRight(), 7);
     }
 
     void typeOutsideTheFiveIsIgnored_data()

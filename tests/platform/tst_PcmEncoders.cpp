@@ -176,6 +176,24 @@ private slots:
         QCOMPARE(encoder->inputFormat(), (PcmFormat{rate, channels}));
     }
 
+    void rawDialogValuesChooseTheCoding_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none chosen yet") << 0 << QStringLiteral("RAW 8000 Hz 16 bit PCM Mono");
+        QTest::newRow("16-bit PCM") << 1 << QStringLiteral("RAW 8000 Hz 16 bit PCM Mono");
+        QTest::newRow("A-law") << 2 << QStringLiteral("RAW 8000 Hz 8 bit A-Law Mono");
+        QTest::newRow("mu-law") << 3 << QStringLiteral("RAW 8000 Hz 8 bit mu-Law Mono");
+    }
+
+    void rawDialogValuesChooseTheCoding()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, text);
+        QCOMPARE(raw(rawCompressionFromOption(option), 8000, 1)->description(), text);
+        QVERIFY(raw(rawCompressionFromOption(4), 8000, 1)->open(m_dir.filePath(QStringLiteral("bad.raw"))) < 0);
+    }
+
     void refusedConfigurationFailsTheOpenAndLeavesNoFile_data()
     {
         QTest::addColumn<EncoderPtr>("encoder");

@@ -68,6 +68,10 @@ struct RawSetup
     int bits = 16;
 };
 
+// The RAW dialog's compression value (0 none chosen yet, 1 16-bit PCM, 2 A-law, 3 mu-law) as
+// RawSetup::compression; values outside the list stay outside (the encoder refuses them).
+int rawCompressionFromOption(int option);
+
 struct VoxSetup
 {
     int frequency = 8000;

@@ -52,6 +52,11 @@ void LevelDisplay::setDisplayType(int type)
     update();
 }
 
+void LevelDisplay::draw(std::span<const std::int16_t> samples)
+{
+    draw(QList<qint16>(samples.begin(), samples.end()));
+}
+
 void LevelDisplay::draw(const QList<qint16> &samples)
 {
     m_samples = samples;

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <cstdint>
+#include <span>
+
 namespace solvenar::audio {
 
 // The level display: draws the latest samples of the input (interleaved stereo 16-bit) in one of
@@ -24,6 +27,7 @@ public:
     int samplesWanted() const;
     // Draws these samples (taken from the recorder's latest samples).
     void draw(const QList<qint16> &samples);
+    void draw(std::span<const std::int16_t> samples);
 
     int displayType() const { return m_type; }
     // Values outside 0..4 are ignored.

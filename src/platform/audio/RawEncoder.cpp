@@ -47,6 +47,21 @@ public:
 
 } // namespace
 
+int rawCompressionFromOption(int option)
+{
+    switch (option) {
+    case 0: // a new installation: the dialog shows 16-bit PCM chosen
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
 std::unique_ptr<FormatEncoder> makeRawEncoder(const RawSetup &setup)
 {
     return std::make_unique<RawEncoder>(setup);

@@ -363,7 +363,11 @@ int Recorder::openCapture()
     capture->pcmName = selectedPcm();
     if (capture->pcmName.isEmpty())
         return -ENODEV;
-    const int err = openPcm(capture->pcmName, capture->pcm);
+    int err = openPcm(capture->pcmName, capture->pcm);
+    // A bare hardware device may lack the capture format; ALSA's plug layer converts for it.
+    if (err < 0 && capture->pcmName.startsWith(QLatin1String("hw:")))
+        if (openPcm(QStringLiteral("plug") + capture->pcmName, capture->pcm) == 0)
+            err = 0;
     if (err < 0)
         return err;
     Capture *c = capture.get();
