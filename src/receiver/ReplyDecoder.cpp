@@ -188,8 +188,13 @@ void ReplyDecoder::pcrComm_OnComm()
                 m_rxBuffer.remove(0, p);
             const bool synced = m_rxBuffer.size() >= 2 && m_rxBuffer.at(0) == Sync1 && m_rxBuffer.at(1) == Sync2;
             if (synced) {
-                if (m_rxBuffer.size() < 4)
-                    break; // cannot happen with more than 6 characters; keeps the reads in bounds
+                if (m_rxBuffer.size() < 4) {
+                    // Dropping the bytes before a late sync pair can leave a header cut short: it is an
+                    // incomplete frame like any other, so the retry brings the decoder back for it.
+                    m_tmrComm.start(timing::CommRetryMs);
+                    m_rxBusy = false;
+                    return;
+                }
                 const int length =
                     256 * static_cast<unsigned char>(m_rxBuffer.at(2)) + static_cast<unsigned char>(m_rxBuffer.at(3));
                 if (length > MaxPayloadLength) {

@@ -70,6 +70,7 @@ private slots:
     void repliesHeldTogetherByTheReceiverAreBothDecoded();
     void threeGarbageBytesAreDropped();
     void eightGarbageBytesWithoutSyncAreCutAndNeverActedOn();
+    void headerCutShortByALateSyncWaitsWithTheRetryArmed();
     void replies_data();
     void replies();
     void channelInfoFields_data();
@@ -157,6 +158,20 @@ void TestReplyDecoder::eightGarbageBytesWithoutSyncAreCutAndNeverActedOn()
     const QStringList expected{traceOf(garbage.left(6)), QStringLiteral(" !InvalidMsgType 80"), traceOf(reply),
                                QStringLiteral(" !ChannelInfo 32")};
     QCOMPARE(rig.traceLines(), expected);
+}
+
+void TestReplyDecoder::headerCutShortByALateSyncWaitsWithTheRetryArmed()
+{
+    DecoderRig rig;
+    QVERIFY(rig.connect());
+    const QByteArray reply = ReceiverEmulator::channelInfoReply(ReceiverEmulator::defaultLineup()[6]);
+    // Four bytes of noise, then only the sync pair and one length byte of a reply.
+    rig.receiver.sendRaw(QByteArray("\x01\x02\x03\x04", 4) + reply.left(3));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.link->decoder().RxBuffer(), reply.left(3), Patience);
+    QVERIFY(rig.link->decoder().retryPending());
+    rig.receiver.sendRaw(reply.mid(3));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.recorder.infos.size(), 1, Patience);
+    QCOMPARE(rig.recorder.infos[0].channel, 32);
 }
 
 void TestReplyDecoder::replies_data()
