@@ -31,7 +31,7 @@ QString MainRecordingView::lblChannelCaption() const
 
 void MainRecordingView::setLblChannel(const QString &text)
 {
-    m_window.lblChannel->setText(text);
+    m_window.setLblChannel(text);
 }
 
 QString MainRecordingView::lblGenreCaption() const
@@ -41,27 +41,27 @@ QString MainRecordingView::lblGenreCaption() const
 
 void MainRecordingView::setLblGenre(const QString &text)
 {
-    m_window.lblGenre->setText(text);
+    m_window.setLblGenre(text);
 }
 
 void MainRecordingView::setLblArtist(const QString &text)
 {
-    m_window.lblArtist->setText(text);
+    m_window.setLblArtist(text);
 }
 
 void MainRecordingView::setLblSong(const QString &text)
 {
-    m_window.lblSong->setText(text);
+    m_window.setLblSong(text);
 }
 
 void MainRecordingView::setCaption(const QString &text)
 {
-    m_window.setWindowTitle(text);
+    m_window.setCaption(text);
 }
 
 void MainRecordingView::TraySetTip(const QString &tip)
 {
-    m_window.tray().setTip(tip);
+    m_window.TraySetTip(tip);
 }
 
 QString MainRecordingView::lblRecordingCaption() const
@@ -121,17 +121,19 @@ void MainRecordingView::setMnuMuteChecked(bool checked)
 
 QString MainRecordingView::gridText(int row, int col) const
 {
-    if (!m_listing)
+    ChannelListing *listing = m_window.channelListing();
+    if (!listing)
         return QString();
-    const ChannelGrid &grid = m_listing->grdChannels();
+    const ChannelGrid &grid = listing->grdChannels();
     return row >= 0 && row < grid.Rows() ? grid.TextMatrix(row, col) : QString();
 }
 
 void MainRecordingView::setGridText(int row, int col, const QString &text)
 {
-    if (!m_listing)
+    ChannelListing *listing = m_window.channelListing();
+    if (!listing)
         return;
-    ChannelGrid &grid = m_listing->grdChannels();
+    ChannelGrid &grid = listing->grdChannels();
     if (row >= 0 && row < grid.Rows())
         grid.setTextMatrix(row, col, text);
 }

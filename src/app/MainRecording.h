@@ -10,18 +10,16 @@ namespace solvenar {
 
 class CaptureControl;
 class ChannelGuide;
-class ChannelListing;
 class Clock;
 class ReceiverLink;
 class frmSolvenar;
 
 // The main window's labels, buttons, timer, tray tip, Mute menu and the channel listing's grid as
-// the recording engine shows its work on them.
+// the recording engine shows its work on them (the grid is the listing the window holds, if any).
 class MainRecordingView final : public RecordingView
 {
 public:
     explicit MainRecordingView(frmSolvenar &window) : m_window(window) {}
-    void setListing(ChannelListing *listing) { m_listing = listing; }
 
     bool UpdateTimerEnabled() const override;
     void setUpdateTimerEnabled(bool on) override;
@@ -49,7 +47,6 @@ public:
 
 private:
     frmSolvenar &m_window;
-    ChannelListing *m_listing = nullptr;
 };
 
 // The recording engine as the main window composes it: tmrUpdate runs its tick, the Record and Stop
@@ -63,7 +60,6 @@ public:
                   Clock &clock);
     ~MainRecording() override;
 
-    void setListing(ChannelListing *listing) { m_view.setListing(listing); }
     RecordingEngine &engine() { return m_engine; }
 
 private:

@@ -1,3 +1,4 @@
+#include "platform/audio/CaptureEncoder.h"
 #include "platform/audio/Encoder.h"
 #include "platform/audio/Recorder.h"
 #include "support/TestSoundCard.h"
@@ -191,6 +192,9 @@ private slots:
         QFETCH(int, option);
         QFETCH(QString, text);
         QCOMPARE(raw(rawCompressionFromOption(option), 8000, 1)->description(), text);
+        CaptureEncoder slot; // a capture slot's RAW set-up takes the stored option as it is
+        slot.setupRaw(option, 8000, 1, 16);
+        QCOMPARE(slot.description(), text);
         QVERIFY(raw(rawCompressionFromOption(4), 8000, 1)->open(m_dir.filePath(QStringLiteral("bad.raw"))) < 0);
     }
 

@@ -229,6 +229,29 @@ private slots:
         QCOMPARE(rec.finishedBuffer().size(), sizes.back());
     }
 
+    void formatHandedOverDuringACaptureWaitsForTheNextStart()
+    {
+        Recorder rec;
+        std::vector<qsizetype> sizes;
+        connect(&rec, &Recorder::bufferComplete, this, [&](const QList<qint16> &s) { sizes.push_back(s.size()); });
+        rec.setFormat(8000, 1);
+        rec.setBufferLength(rec.bufferLengthFor(100));
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sizes.size() >= 2, waitMs);
+        rec.setFormat(44100, 2);
+        rec.setBufferLength(rec.bufferLengthFor(100));
+        QTRY_VERIFY_WITH_TIMEOUT(sizes.size() >= 4, waitMs);
+        rec.stop();
+        // Still mono: a full buffer is 800 frames, or 4410 once the new length applies, never 8820.
+        for (size_t i = 0; i + 1 < sizes.size(); ++i)
+            QVERIFY2(sizes[i] == 800 || sizes[i] == 4410, qPrintable(QString::number(sizes[i])));
+        const size_t firstCapture = sizes.size();
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(sizes.size() >= firstCapture + 2, waitMs);
+        rec.stop();
+        QCOMPARE(sizes[firstCapture], qsizetype(8820));
+    }
+
     void stoppedRecorderDeliversNothingAndRaisesNoTimer()
     {
         Recorder rec;

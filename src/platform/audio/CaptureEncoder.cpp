@@ -37,7 +37,9 @@ void CaptureEncoder::setupOgg(int frequency, int channels, int bitrate, int minB
 
 void CaptureEncoder::setupRaw(int compression, int frequency, int channels, int bits)
 {
-    configure([setup = RawSetup{compression, frequency, channels, bits}] { return makeRawEncoder(setup); });
+    configure([setup = RawSetup{rawCompressionFromOption(compression), frequency, channels, bits}] {
+        return makeRawEncoder(setup);
+    });
 }
 
 void CaptureEncoder::setupVox(int frequency)

@@ -24,6 +24,7 @@ public:
     void setupG726(int frequency, int bits);
     void setupMp3(const Mp3Settings &settings);
     void setupOgg(int frequency, int channels, int bitrate, int minBitrate, int maxBitrate, int quality);
+    // `compression` as the RAW dialog stores it: 0 or 1 16-bit PCM, 2 A-law, 3 mu-law.
     void setupRaw(int compression, int frequency, int channels, int bits);
     void setupVox(int frequency);
     void setupWav(int frequency, int channels, int bits);

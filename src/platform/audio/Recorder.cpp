@@ -425,6 +425,7 @@ int Recorder::startNow()
         return m_status = -ENOMEM;
     }
     m_pending.clear();
+    m_active = m_format;
     m_running = true;
     m_status = 0;
     m_displayTimer.start();
@@ -442,7 +443,9 @@ void Recorder::stop()
     m_running = false;
     m_stopping = true;
     // The boundary: everything queued now was captured before the stop.
-    auto chunks = m_capture ? m_capture->take() : decltype(m_capture->take()){};
+    std::deque<std::vector<std::int16_t>> chunks;
+    if (m_capture)
+        chunks = m_capture->take();
     for (auto &chunk : chunks)
         process(chunk);
     if (m_converter) {
@@ -499,7 +502,7 @@ void Recorder::deliverFull()
 {
     // The size is read afresh each time: a receiver may have cut and started anew in between.
     for (;;) {
-        const size_t size = static_cast<size_t>(m_bufferFrames) * static_cast<size_t>(std::max(m_format.channels, 1));
+        const size_t size = static_cast<size_t>(m_bufferFrames) * static_cast<size_t>(m_active.channels);
         if (m_pending.size() < size)
             break;
         QList<qint16> buffer(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(size));

@@ -125,6 +125,7 @@ private:
     int m_agcLow = -40;
 
     PcmFormat m_format{44100, 2};
+    PcmFormat m_active{44100, 2}; // the format of the running capture
     int m_bufferFrames = 4410;
     bool m_running = false;
     bool m_stopping = false;       // stop() is delivering the last buffers of a capture
