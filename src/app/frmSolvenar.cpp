@@ -600,6 +600,10 @@ void frmSolvenar::DebugPrint(const QString &message)
 void frmSolvenar::SetFileSpecs(int /*slot*/) {}
 void frmSolvenar::cmdPresetStation_Click(int /*index*/) {}
 void frmSolvenar::ReloadSchedule() {}
-void frmSolvenar::LoadRestrictions() {}
+
+void frmSolvenar::LoadRestrictions()
+{
+    m_restrictions.LoadRestrictions(m_opt.MultiUnit);
+}
 
 } // namespace solvenar

@@ -10,6 +10,7 @@
 #include "receiver/AppState.h"
 #include "receiver/TunedChannelView.h"
 #include "recorder/OptionsInForce.h"
+#include "recorder/Restrictions.h"
 #include "recorder/ScheduleEntry.h"
 
 #include <QMainWindow>
@@ -72,6 +73,8 @@ public:
     AppLog &log() { return m_log; }
     QTimer &tmrUpdate() { return m_tmrUpdate; }
     QTimer &tmrClock() { return m_tmrClock; }
+    // The grab and kill lists, as LoadRestrictions last read them.
+    const Restrictions &restrictions() const { return m_restrictions; }
 
     // What cmdStop_Click does until the recording engine is wired in (FileFormat's Let calls it).
     void setStopHandler(std::function<void()> handler) { m_stopHandler = std::move(handler); }
@@ -287,6 +290,7 @@ private:
     ScheduleState m_schedule;
     OptionsInForce m_inForce{m_schedule, *this};
     LoadedWindows m_windows;
+    Restrictions m_restrictions;
     TrayIcon m_tray;
     QTimer m_tmrUpdate; // the main loop, 200 ms
     QTimer m_tmrClock;  // the status clock, 100 ms

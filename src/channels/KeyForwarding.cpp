@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace solvenar {
@@ -22,15 +23,51 @@ int forwardedKey(const QKeyEvent &event)
     return 0;
 }
 
+namespace {
+
+// One forwarded key on its way: the main window's shortcuts answer only once it is the active
+// window, which the desktop grants a little after it was asked to.
+class PendingKey : public QObject
+{
+public:
+    PendingKey(QWidget *target, int key) : QObject(target), m_target(target), m_key(key)
+    {
+        setObjectName(QStringLiteral("forwardedKey"));
+        m_timer.setInterval(ActivationPollMs);
+        connect(&m_timer, &QTimer::timeout, this, &PendingKey::tryPost);
+        m_timer.start();
+    }
+
+private:
+    static constexpr int ActivationPollMs = 10;
+    static constexpr int ActivationPolls = 50;
+
+    void tryPost()
+    {
+        // Hidden in the tray, the main window cannot take the focus; the keys still reach it.
+        if (!m_target->isActiveWindow() && m_target->isVisible() && ++m_polls < ActivationPolls)
+            return;
+        m_timer.stop();
+        QCoreApplication::postEvent(m_target, new QKeyEvent(QEvent::KeyPress, m_key, Qt::ControlModifier));
+        QCoreApplication::postEvent(m_target, new QKeyEvent(QEvent::KeyRelease, m_key, Qt::ControlModifier));
+        deleteLater();
+    }
+
+    QWidget *m_target;
+    int m_key;
+    int m_polls = 0;
+    QTimer m_timer;
+};
+
+} // namespace
+
 void forwardKey(QWidget *mainWindow, int key)
 {
     if (!mainWindow || key == 0)
         return;
-    // Hidden in the tray, the main window cannot take the focus; the keys still reach it.
     mainWindow->activateWindow();
     mainWindow->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyPress, key, Qt::ControlModifier));
-    QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyRelease, key, Qt::ControlModifier));
+    new PendingKey(mainWindow, key); // owned by the main window until it has posted the key
 }
 
 KeyForwarder::KeyForwarder(QWidget *window, std::function<QWidget *()> target)

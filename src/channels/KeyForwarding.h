@@ -14,7 +14,9 @@ namespace solvenar {
 // G, H, K, L, Q, R, S, T, U, W, Y. Returns the key to post (Qt::Key_F1.., Qt::Key_B..), or 0.
 int forwardedKey(const QKeyEvent &event);
 
-// Gives the main window the focus and posts the key to it as a Ctrl key press and release.
+// Gives the main window the focus and, once it is the active window (or at once while it is hidden),
+// posts the key to it as a Ctrl key press and release. Until then the key waits in a child of the
+// main window named "forwardedKey".
 void forwardKey(QWidget *mainWindow, int key);
 
 // Watches a window and its children: a forwarded key is passed on and consumed before the focused

@@ -13,6 +13,18 @@ bool validUnit(QChar c)
         || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
 }
 
+// Only blanks are trimmed: a tab or a line break stays part of the text.
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 // The numeric value of the text's leading number, blanks inside ignored; 0 when there is none.
 double leadingValue(const QString &text)
 {
@@ -41,7 +53,7 @@ CommandLine CommandLine::parse(const QString &arguments)
     // so "/multi2" loses its 2.
     const qsizetype multi = arguments.indexOf(QLatin1String("/multi"), 0, Qt::CaseInsensitive);
     if (multi >= 0) {
-        const QString rest = arguments.mid(multi + 7).trimmed();
+        const QString rest = trimBlanks(arguments.mid(multi + 7));
         if (!rest.isEmpty() && validUnit(rest.front()))
             result.MultiUnit = rest.left(1);
     }
@@ -51,7 +63,7 @@ CommandLine CommandLine::parse(const QString &arguments)
     const qsizetype port = arguments.indexOf(QLatin1String("/port"), 0, Qt::CaseInsensitive);
     if (port >= 0) {
         result.PortGiven = true;
-        const double value = leadingValue(arguments.mid(port + 6).trimmed().left(3));
+        const double value = leadingValue(trimBlanks(arguments.mid(port + 6)).left(3));
         if (value > 0 && value < 256) {
             const double whole = conversions::roundHalfEven(value);
             result.ForcedPort = whole >= 1 && whole <= 255 ? static_cast<int>(whole) : 0;

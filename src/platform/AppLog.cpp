@@ -38,7 +38,8 @@ QString AppLog::logStamp(const QDateTime &time)
 
 QString AppLog::traceStamp(const QTime &time)
 {
-    const float seconds = static_cast<float>(time.msecsSinceStartOfDay()) / 1000.0F;
+    // The seconds rounded once to single precision: the milliseconds of a day do not all fit a float.
+    const auto seconds = static_cast<float>(time.msecsSinceStartOfDay() / 1000.0);
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(seconds, 'g', 7);

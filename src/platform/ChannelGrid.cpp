@@ -253,8 +253,9 @@ void ChannelGrid::userMovedTo(int row, int col)
 {
     // The number column is never part of a selection: a move into it selects the station name.
     applyState(row, std::max(col, 1), row, std::max(col, 1));
-    // The view may have painted its own selection after telling of the move.
     showSelection();
+    if (m_row >= 1)
+        scrollTo(model()->index(m_row - 1, m_col));
 }
 
 void ChannelGrid::applyState(int row, int col, int rowSel, int colSel)
@@ -282,7 +283,11 @@ void ChannelGrid::showSelection()
         model->clear();
         return;
     }
+    // The program's own selections leave the rows in view where they are.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
     model->setCurrentIndex(this->model()->index(m_row - 1, m_col), QItemSelectionModel::NoUpdate);
+    setAutoScroll(scrolls);
     const int top = std::max(std::min(m_row, m_rowSel), 1);
     const int bottom = std::max(m_row, m_rowSel);
     const int left = std::min(m_col, m_colSel);

@@ -1,5 +1,7 @@
 #include "recorder/FileNaming.h"
 
+#include "platform/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -69,6 +71,9 @@ QString ExpandTemplate(const NamingInputs &in)
 
 QString OutputRoot(const QString &fileDir)
 {
+    // An empty output folder would put the songs at the top of the file system.
+    if (fileDir.trimmed().isEmpty())
+        return paths::defaultOutputFolder();
     QString root = fileDir;
     root.replace(Backslash, QLatin1Char('/'));
     return root;

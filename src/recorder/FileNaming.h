@@ -36,7 +36,7 @@ QString ExpandTemplate(const NamingInputs &in);
 // control characters are dropped and a folder or file name "." or ".." becomes "-".
 void NameSong(const NamingInputs &in, CaptureRecord &slot);
 
-// The output root as a real path: "\" becomes "/".
+// The output root as a real path: "\" becomes "/"; an empty one is the default output folder.
 QString OutputRoot(const QString &fileDir);
 
 // The running capture file of slot k: Dir, "Capture", k, ".", Ext. Empty while the slot has no folder.

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace solvenar {
 
 namespace {
@@ -117,7 +119,7 @@ void RecordingEngine::Cut()
     // The enumeration's forced first cut comes in the middle of a song: it is not a song start.
     const bool firstCut = st.LastArtist == NoSongSeen && st.LastSong == NoSongSeen;
     if (m_settings.CheckCueslice() && !st.StopPending && !st.StartedMidSong && !st.SkipSongDelay && !firstCut) {
-        m_clock.sleep(m_settings.SongDelay());
+        m_clock.sleep(std::max(0, m_settings.SongDelay()));
         st.SongStartSeen = true;
         st.SongStartTime = m_clock.now();
     }

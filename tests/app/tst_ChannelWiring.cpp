@@ -7,7 +7,9 @@
 #include "receiver/ChannelGuide.h"
 #include "receiver/ReceiverLink.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +28,7 @@ private slots:
     void tuningAndRepliesReachTheMainWindow();
     void enumerationEndPressesAPendingRecord();
     void channelListingBoxShowsAndHidesTheListing();
+    void ctrlKeysInTheListingReachTheMainWindowsMenu();
 
 private:
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -108,6 +111,19 @@ void tst_ChannelWiring::channelListingBoxShowsAndHidesTheListing()
     m_listing->close();
     QCOMPARE(m_window->chkChannelListing(), 0);
     QVERIFY(!m_listing->isVisible());
+}
+
+void tst_ChannelWiring::ctrlKeysInTheListingReachTheMainWindowsMenu()
+{
+    m_window->show();
+    m_listing->show();
+    m_listing->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_listing.get()));
+    QSignalSpy record(m_window->mnuRecord, &QAction::triggered);
+    m_listing->grdChannels().setFocus();
+    QTest::keyClick(&m_listing->grdChannels(), Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(record.count(), 1);
+    QVERIFY(m_window->isActiveWindow());
 }
 
 QTEST_MAIN(tst_ChannelWiring)

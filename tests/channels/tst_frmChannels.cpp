@@ -280,12 +280,15 @@ void tst_frmChannels::keysArePassedToTheMainWindow()
     Listing l(m_dir->path(), {4});
     l.window.grdChannels().setFocus();
     QTest::keyClick(&l.window.grdChannels(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCoreApplication::processEvents();
+    // A key to pass on is on its way from here on.
+    const qsizetype onTheWay = l.main.target.findChildren<QObject *>(QStringLiteral("forwardedKey")).size();
     if (forwarded == 0) {
+        QCOMPARE(onTheWay, 0);
         QCOMPARE(l.main.target.keys.size(), 0);
         return;
     }
-    QCOMPARE(l.main.target.keys.size(), 2);
+    QCOMPARE(onTheWay, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(l.main.target.keys.size(), 2, PeerTimeoutMs);
     QCOMPARE(l.main.target.keys.at(0).type, QEvent::KeyPress);
     QCOMPARE(l.main.target.keys.at(1).type, QEvent::KeyRelease);
     QCOMPARE(l.main.target.keys.at(0).key, forwarded);

@@ -29,6 +29,7 @@ private slots:
         QTest::newRow("unit slash refused") << QStringLiteral("/multi /") << QString() << false << false << 0;
         QTest::newRow("unit dot refused") << QStringLiteral("/multi .") << QString() << false << false << 0;
         QTest::newRow("unit non-ASCII refused") << QStringLiteral("/multi \u00e9") << QString() << false << false << 0;
+        QTest::newRow("only blanks are trimmed before the unit") << QStringLiteral("/multi \t2") << QString() << false << false << 0;
         QTest::newRow("switch takes the next switch's slash") << QStringLiteral("/multi /debug") << QString() << true << false << 0;
         QTest::newRow("first /multi counts") << QStringLiteral("/multi 4 /multi 5") << QStringLiteral("4") << false << false << 0;
         QTest::newRow("/debug") << QStringLiteral("/debug") << QString() << true << false << 0;
@@ -43,6 +44,7 @@ private slots:
         QTest::newRow("/port nothing") << QStringLiteral("/port") << QString() << false << true << 0;
         QTest::newRow("/port7 skips the 7") << QStringLiteral("/port7") << QString() << false << true << 0;
         QTest::newRow("/port blanks then 7") << QStringLiteral("/port    7") << QString() << false << true << 7;
+        QTest::newRow("tabs count among the port's three characters") << QStringLiteral("/port \t\t12") << QString() << false << true << 1;
         QTest::newRow("/port 3/debug") << QStringLiteral("/port 3/debug") << QString() << true << true << 3;
         QTest::newRow("/port 2.5 rounds to even") << QStringLiteral("/port 2.5") << QString() << false << true << 2;
         QTest::newRow("/port -5") << QStringLiteral("/port -5") << QString() << false << true << 0;

@@ -1,5 +1,6 @@
 #include "platform/ChannelGrid.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,6 +41,7 @@ private slots:
     void numberOfReadsTheLeadingNumber_data();
     void numberOfReadsTheLeadingNumber();
     void userClickMovesTheCurrentCellThenClicks();
+    void selectingFromCodeLeavesTheTopRow();
 };
 
 void tst_ChannelGrid::addItemSplitsTabbedTextIntoCells()
@@ -204,6 +206,19 @@ void tst_ChannelGrid::userClickMovesTheCurrentCellThenClicks()
     QCOMPARE(grid.MouseCol(), 3);
     QCOMPARE(grid.Row(), 2);
     QCOMPARE(grid.Col(), 3);
+}
+
+void tst_ChannelGrid::selectingFromCodeLeavesTheTopRow()
+{
+    ChannelGrid grid;
+    for (int n = 1; n <= 200; ++n)
+        grid.AddItem(QString::number(n));
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setRow(150);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.verticalScrollBar()->value(), 0);
 }
 
 QTEST_MAIN(tst_ChannelGrid)

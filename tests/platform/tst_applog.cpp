@@ -141,6 +141,7 @@ void TestAppLog::traceStamp_data()
     QTest::newRow("whole") << QTime(0, 5, 0) << QStringLiteral("300");
     QTest::newRow("seven digits") << QTime(7, 5, 9, 610) << QStringLiteral("25509.61");
     QTest::newRow("single precision") << QTime(23, 59, 59, 999) << QStringLiteral("86400");
+    QTest::newRow("rounded once") << QTime(4, 39, 37, 235) << QStringLiteral("16777.23");
 }
 
 void TestAppLog::traceStamp()

@@ -48,6 +48,7 @@ private slots:
     void selectsTheTunedChannelsRow();
     void missingFileLeavesTheTableEmptyAndMovesIgnored();
     void readsNoMoreThanTheTableHolds();
+    void garbageLoadsWithoutHarm();
     void unitSuffixNamesTheFile();
     void reloadDeletesInsteadOfSaving();
 
@@ -188,6 +189,31 @@ void tst_ChannelListFile::readsNoMoreThanTheTableHolds()
     writeAll(file.filePath(), lines);
     file.LoadChannels();
     QCOMPARE(state.table.ChannelCount, ChannelTable::MaxRows);
+}
+
+void tst_ChannelListFile::garbageLoadsWithoutHarm()
+{
+    AppState state;
+    ListingForTests listing;
+    ChannelListFile file(state, &listing);
+    QByteArray bytes;
+    quint32 seed = 12345;
+    for (int i = 0; i < 65536; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += static_cast<char>(seed >> 24);
+    }
+    writeAll(file.filePath(), bytes);
+    file.LoadChannels();
+    const ChannelTable &t = state.table;
+    QVERIFY(t.ChannelCount >= 1 && t.ChannelCount <= ChannelTable::MaxRows);
+    QCOMPARE(listing.grid.Rows(), t.ChannelCount + 1);
+    for (int row = 1; row <= t.ChannelCount; ++row) {
+        const int n = t.Channels[static_cast<size_t>(row)].Number;
+        QVERIFY(n >= 0 && n <= ChannelTable::MaxRows);
+        QVERIFY(t.rowOf(n) >= row);
+    }
+    file.SaveChannels();
+    QVERIFY(QFile::exists(file.filePath()));
 }
 
 void tst_ChannelListFile::unitSuffixNamesTheFile()

@@ -39,6 +39,7 @@ private slots:
     void formatMinSec();
     void judgesTheFinishedCapture_data();
     void judgesTheFinishedCapture();
+    void slotNeverNamedTouchesNoFile();
 
 private:
     QTemporaryDir m_data;
@@ -273,6 +274,35 @@ void tst_CaptureFinisher::judgesTheFinishedCapture()
         QCOMPARE(view.tray, QStringLiteral("Solvenar: Recording\r\nNext - Song"));
         QCOMPARE(view.lblClockVisible, true);
     }
+}
+
+void tst_CaptureFinisher::slotNeverNamedTouchesNoFile()
+{
+    // Before the first cut a slot has no folder: nothing is deleted or renamed, wherever the
+    // program runs.
+    QTemporaryDir cwd;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd.path()));
+    for (const char *name : {"Capture0.", "Capture0.mp3", ".mp3"}) {
+        QFile f(QString::fromUtf8(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    AppState st;
+    CaptureSlots captures;
+    FakeSettings settings;
+    Restrictions lists;
+    ManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+    AppLog log(clock);
+    FakeView view;
+    CaptureFinisher finisher(st, captures, settings, lists, log, view);
+    finisher.Finish(0); // nobody records: the capture would be deleted
+    st.RecordOn1 = st.RecordOn2 = true;
+    settings.minSongLength = 0;
+    finisher.Finish(0); // recording: the capture would be renamed
+    const QStringList left = QDir(cwd.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY(QDir::setCurrent(previous));
+    QCOMPARE(left, names({".mp3", "Capture0.", "Capture0.mp3"}));
+    QCOMPARE(st.Recorded, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureFinisher)

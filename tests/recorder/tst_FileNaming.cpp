@@ -25,6 +25,7 @@ private slots:
     void namesTheSongFromTheTemplate_data();
     void namesTheSongFromTheTemplate();
     void captureAndFinalNames();
+    void emptyOutputFolderIsTheDefaultOne();
     void duplicateNumbering_data();
     void duplicateNumbering();
 };
@@ -132,6 +133,24 @@ void tst_FileNaming::captureAndFinalNames()
     QCOMPARE(naming::CaptureFileName(slot, 1), QStringLiteral("/m/Rock/Capture1.mp3"));
     QCOMPARE(naming::FinalName(slot, QStringLiteral(" (Incomplete)")),
              QStringLiteral("/m/Rock/Art - Tit (Incomplete).mp3"));
+}
+
+void tst_FileNaming::emptyOutputFolderIsTheDefaultOne()
+{
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    NamingInputs in;
+    in.FilenameFormat = QStringLiteral("%a - %s");
+    in.Artist = QStringLiteral("Art");
+    in.Song = QStringLiteral("Tit");
+    in.FileFormat = QStringLiteral("MP3");
+    in.FileDir = QStringLiteral(" ");
+    CaptureRecord slot;
+    naming::NameSong(in, slot);
+    QVERIFY2(slot.Dir.startsWith(home.path() + QLatin1Char('/')), qPrintable(slot.Dir));
+    QCOMPARE(slot.FullName, slot.Dir + QStringLiteral("Art - Tit"));
+    QVERIFY(QDir(slot.Dir).exists());
 }
 
 void tst_FileNaming::duplicateNumbering_data()

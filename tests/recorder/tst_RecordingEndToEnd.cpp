@@ -8,12 +8,12 @@
 #include "platform/Clock.h"
 #include "platform/audio/Recorder.h"
 #include "receiver/AppState.h"
-#include "receiver/ChannelInfo.h"
-#include "receiver/ChannelListFile.h"
+#include "receiver/ChannelGuide.h"
 #include "receiver/ListingForTests.h"
 #include "receiver/ReceiverLink.h"
-#include "receiver/Tuning.h"
 #include "recorder/CaptureControl.h"
+#include "recorder/KitCapture.h"
+#include "recorder/RecordingAdapters.h"
 #include "recorder/RecordingPorts.h"
 #include "recorder/Restrictions.h"
 #include "support/TestSoundCard.h"
@@ -39,54 +39,15 @@ namespace {
 constexpr int Port = 4;
 constexpr int PeerTimeoutMs = 60000; // a loaded machine may be slow
 
-// The audio kit's recorder as the capture slots drive it.
-class KitRecorder final : public CaptureRecorder
-{
-public:
-    explicit KitRecorder(audio::Recorder &recorder) : m_rec(recorder) {}
-    void setAgcEnabled(bool on) override { m_rec.setAgcEnabled(on); }
-    void setAgcAttackTime(int v) override { m_rec.setAgcAttackTime(v); }
-    void setAgcHighLevel(int v) override { m_rec.setAgcHighLevel(v); }
-    void setAgcLowLevel(int v) override { m_rec.setAgcLowLevel(v); }
-    void selectInput(int index) override { m_rec.selectInput(index); }
-    void setFormat(int a, int b) override { m_rec.setFormat(a, b); }
-    int bufferLengthFor(int percent) override { return m_rec.bufferLengthFor(percent); }
-    void setBufferLength(int length) override { m_rec.setBufferLength(length); }
-    int start() override { return m_rec.start(); }
-    void stop() override { m_rec.stop(); }
-    std::vector<std::int16_t> latestSamples(int count) override
-    {
-        const QList<qint16> s = m_rec.latestSamples(count);
-        return {s.begin(), s.end()};
-    }
-
-private:
-    audio::Recorder &m_rec;
-};
-
-// The capture slots as the main loop starts and stops them.
-class SlotSwitch final : public CaptureSwitch
-{
-public:
-    explicit SlotSwitch(CaptureControl &control) : m_control(control) {}
-    int RecordStart(int index, const QString &fileName) override { return m_control.RecordStart(index, fileName); }
-    void RecordStop(int index) override { m_control.RecordStop(index); }
-
-private:
-    CaptureControl &m_control;
-};
-
 // The main window as the engine, the channel table and the capture slots see it.
 class Window final : public RecordingView,
                      public TunedChannelView,
                      public RecordingHandOver,
                      public CaptureHost,
-                     public RecordingSettings,
-                     public RecordingLink
+                     public RecordingSettings
 {
 public:
-    Window(AppLog &log, ReceiverLink &link, Tuning &tuning, test::ListingForTests &listing)
-        : m_log(log), m_link(link), m_tuning(tuning), m_listing(listing)
+    Window(AppLog &log, test::ListingForTests &listing) : m_log(log), m_listing(listing)
     {
         tmrUpdate.setInterval(200);
     }
@@ -158,7 +119,7 @@ public:
     void DoLog(const QString &message) override { m_log.doLog(message); }
 
     // RecordingSettings
-    int MinSongLength() const override { return 2; }
+    int MinSongLength() const override { return 3; }
     int MaxSongLength() const override { return 0; }
     int SongDelay() const override { return 600; }
     QString FileDir() const override { return fileDir; }
@@ -170,18 +131,9 @@ public:
     bool CheckGrab() const override { return false; }
     bool CheckKill() const override { return false; }
 
-    // RecordingLink
-    void RequestChannelInfo() override { m_tuning.RequestChannelInfo(); }
-    int pcrChannel() const override { return m_link.pcrChannel(); }
-    QString pcrArtist() const override { return m_link.pcrArtist(); }
-    QString pcrSong() const override { return m_link.pcrSong(); }
-    QString pcrStation() const override { return m_link.pcrStation(); }
-    void pcrMute(bool on) override { m_link.pcrMute(on); }
 
 private:
     AppLog &m_log;
-    ReceiverLink &m_link;
-    Tuning &m_tuning;
     test::ListingForTests &m_listing;
     ScheduleState m_schedule;
 };
@@ -268,29 +220,25 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     AppLog log(clock);
     test::ListingForTests listing;
     ReceiverLink link(state, log, clock);
-    Tuning tuning(state, clock, log, link);
-    ChannelListFile listFile(state, &listing);
-    ChannelInfo info(state, clock, log, link, tuning, listFile);
-    Window window(log, link, tuning, listing);
+    ChannelGuide guide(state, clock, log, link);
+    Window window(log, listing);
     window.fileDir = m_dir.filePath(u"out"_s) + u"/"_s;
-    tuning.setListing(&listing);
-    tuning.setView(&window);
-    info.setListing(&listing);
-    info.setView(&window);
-    info.setHandOver(&window);
-    link.setChannelInfoHandler(&info);
+    guide.setListing(&listing);
+    guide.setView(&window);
+    guide.setHandOver(&window);
 
     audio::Recorder recorder;
     CaptureControl control(window, std::make_unique<KitRecorder>(recorder));
-    connect(&recorder, &audio::Recorder::bufferComplete, this,
-            [&](const QList<qint16> &buffer) { control.AudioRecord_EndArrayRecord(buffer); });
+    connectRecorderEvents(recorder, control, this);
     control.SetFileSpecs(0);
     control.SetFileSpecs(1);
     QVERIFY(!window.fileFormatString.isEmpty());
 
     Restrictions lists;
-    SlotSwitch slotSwitch(control);
-    RecordingEngine engine(state, control.capture(), window, slotSwitch, window, lists, clock, log, window);
+    CaptureSlotSwitch slotSwitch(control);
+    ReceiverForRecording receiverForRecording(link, guide);
+    RecordingEngine engine(state, control.capture(), window, slotSwitch, receiverForRecording, lists, clock, log,
+                           window);
     connect(&window.tmrUpdate, &QTimer::timeout, this, [&] { engine.tmrUpdate_Timer(); });
 
     QStringList songLines;
@@ -318,12 +266,13 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     QCOMPARE(window.lblRecording, u"Recording"_s);
     QVERIFY(QTest::qWaitFor([&] { return !state.StartedMidSong; }, PeerTimeoutMs));
 
-    receiver.setTimetable({{2500, 20, u"Alpha"_s, u"First"_s},
-                           {6000, 20, u"Bravo"_s, u"Short"_s},
-                           {7000, 20, u"Charlie"_s, u"Third"_s},
-                           {10500, 20, u"Delta"_s, u"Fourth"_s}});
+    // Songs long enough to be seen on a slow machine; "Short" stays well below the minimum of 3 s.
+    receiver.setTimetable({{4000, 20, u"Alpha"_s, u"First"_s},
+                           {9500, 20, u"Bravo"_s, u"Short"_s},
+                           {11500, 20, u"Charlie"_s, u"Third"_s},
+                           {17000, 20, u"Delta"_s, u"Fourth"_s}});
     QVERIFY(QTest::qWaitFor([&] { return state.LastArtist == u"Delta"_s; }, PeerTimeoutMs));
-    QTest::qWait(2500);
+    QTest::qWait(4500);
     engine.cmdStop_Click(); // without complete songs only: the rest of "Delta" is kept as incomplete
     QVERIFY(QTest::qWaitFor([&] { return songLines.size() >= 5; }, PeerTimeoutMs));
     receiver.setTimetable({{1500, 20, u"Echo"_s, u"Fifth"_s}});
@@ -347,7 +296,7 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     QStringList expectedLines;
     for (const QString &name : kept) {
         const Wav wav = ReadWav(folder + name + u".wav"_s);
-        QVERIFY2(wav.frames > 44100, qPrintable(name));
+        QVERIFY2(wav.frames > 3 * 44100, qPrintable(name));
         const qint64 start = RampStart(wav);
         QVERIFY2(start >= 0, qPrintable(name + u": not the ramp without a gap"_s));
         starts << start;
@@ -364,8 +313,8 @@ void tst_RecordingEndToEnd::songsAreCutKeptAndDroppedWithoutLosingASample()
     QCOMPARE(songLines.size(), 5);
     QCOMPARE(songLines[0], expectedLines[0]);
     QCOMPARE(songLines[1], expectedLines[1]);
-    QVERIFY2(QRegularExpression(u"^Not Recorded: Channel 20  \"Bravo - Short\"  Song length: 0:0[01], "
-                                u"Minimum length: 0:02$"_s)
+    QVERIFY2(QRegularExpression(u"^Not Recorded: Channel 20  \"Bravo - Short\"  Song length: 0:0[0-2], "
+                                u"Minimum length: 0:03$"_s)
                  .match(songLines[2])
                  .hasMatch(),
              qPrintable(songLines[2]));
