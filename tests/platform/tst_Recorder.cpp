@@ -158,18 +158,24 @@ private slots:
         int buffers = 0;
         int cuts = 0;
         int failedStarts = 0;
+        int changedUnderfoot = 0;
         // Short buffers and a cut at every second one: many cuts fall inside the delivery of a stop.
         connect(&rec, &Recorder::bufferComplete, this, [&](const QList<qint16> &s) {
             all.insert(all.end(), s.begin(), s.end());
             if (++buffers % 2 == 0 && cuts < 40) {
                 ++cuts;
+                const std::vector<std::int16_t> mine(s.begin(), s.end());
                 rec.stop();
                 failedStarts += rec.start() != 0 ? 1 : 0;
+                // The stop delivered further buffers meanwhile; this handler's own buffer is unchanged.
+                if (!std::equal(s.begin(), s.end(), mine.begin(), mine.end()))
+                    ++changedUnderfoot;
             }
         });
         QCOMPARE(rec.start(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(cuts == 40 && buffers > 100, waitMs);
         QCOMPARE(failedStarts, 0);
+        QCOMPARE(changedUnderfoot, 0);
         rec.stop();
         QVERIFY(all.size() > 2);
         const qint64 first = TestSoundCard::frameIndexOf(all[0], all[1]);

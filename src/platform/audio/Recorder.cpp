@@ -523,8 +523,10 @@ void Recorder::deliverRest()
 
 void Recorder::emitBuffer(QList<qint16> buffer)
 {
-    m_finished = std::move(buffer);
-    emit bufferComplete(m_finished);
+    m_finished = buffer;
+    // The receiver gets this call's own copy: one that stops inside the event makes the stop deliver
+    // further buffers, and its argument must not turn into those under its hands.
+    emit bufferComplete(buffer);
 }
 
 QList<qint16> Recorder::latestSamples(int n) const
