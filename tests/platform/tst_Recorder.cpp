@@ -182,6 +182,42 @@ private slots:
         QCOMPARE(firstBreak(all, first), qint64(-1));
     }
 
+    // A start and then a stop, both inside the last buffers a stop delivers: the recorder stays stopped.
+    void stopAfterAStartInsideAStopsDeliveryHasTheLastWord()
+    {
+        Recorder rec;
+        rec.setBufferLength(rec.bufferLengthFor(2));
+        int buffers = 0;
+        int tries = 0;
+        bool inStop = false;
+        bool startedAndStopped = false;
+        connect(&rec, &Recorder::bufferComplete, this, [&](const QList<qint16> &) {
+            ++buffers;
+            if (inStop) {
+                if (!startedAndStopped) {
+                    startedAndStopped = true;
+                    rec.start();
+                    rec.stop();
+                }
+                return;
+            }
+            if (buffers % 3 == 0 && !startedAndStopped && tries < 40) {
+                ++tries;
+                inStop = true;
+                rec.stop();
+                inStop = false;
+                if (!startedAndStopped) // this stop had nothing left to deliver: go on, try again
+                    rec.start();
+            }
+        });
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(startedAndStopped, waitMs);
+        QVERIFY(!rec.isRecording());
+        const int delivered = buffers;
+        QTest::qWait(300);
+        QCOMPARE(buffers, delivered);
+    }
+
     // With no start for a while the device is closed; a later start opens it again and records.
     void startAfterALongPauseRecordsAgain()
     {

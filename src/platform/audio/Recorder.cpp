@@ -438,8 +438,12 @@ int Recorder::startNow()
 
 void Recorder::stop()
 {
-    if (!m_running)
+    if (!m_running) {
+        // A start and then a stop inside the last deliveries of a stop: the stop has the last word.
+        if (m_stopping)
+            m_startAfterStop = false;
         return;
+    }
     m_running = false;
     m_stopping = true;
     // The boundary: everything queued now was captured before the stop.
