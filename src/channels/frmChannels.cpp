@@ -49,6 +49,7 @@ frmChannels::frmChannels(AppState &state, MainWindow &main, SystemSound &sound, 
     m_tmrChannelChange.setInterval(timing::ChannelChangeDelayMs);
     connect(&m_tmrChannelChange, &QTimer::timeout, this, &frmChannels::tmrChannelChangeTimer);
     connect(m_grid, &ChannelGrid::MouseDown, this, &frmChannels::gridMouseDown);
+    connect(m_grid, &ChannelGrid::MouseUp, this, [this] { m_inPress = false; });
     connect(m_grid, &ChannelGrid::Click, this, &frmChannels::gridClick);
     connect(m_grid, &ChannelGrid::DblClick, this, &frmChannels::gridDblClick);
     connect(m_grid, &ChannelGrid::RowColChange, this, &frmChannels::gridRowColChange);

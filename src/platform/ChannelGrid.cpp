@@ -238,6 +238,12 @@ void ChannelGrid::mousePressEvent(QMouseEvent *event)
     QTableWidget::mousePressEvent(event);
 }
 
+void ChannelGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    emit MouseUp();
+}
+
 QItemSelectionModel::SelectionFlags ChannelGrid::selectionCommand(const QModelIndex &, const QEvent *) const
 {
     // The view never selects by itself; the grid paints Row..RowSel x Col..ColSel.

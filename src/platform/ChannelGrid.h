@@ -64,8 +64,10 @@ public:
     int channelAt(int row) const { return numberOf(TextMatrix(row, 0)); }
 
 signals:
-    // A mouse button went down on a cell or a header, before the current cell follows it.
+    // A mouse button went down on a cell or a header, before the current cell follows it; and came
+    // up again on the cells, after any Click.
     void MouseDown();
+    void MouseUp();
     // The current cell changed, by the user or by code that set Row or Col.
     void RowColChange();
     // The selected range changed.
@@ -76,6 +78,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event = nullptr) const override;
 

@@ -115,8 +115,10 @@ void CaptureControl::RecordStop(int index)
         + QLatin1Char('.') + QString::number(m_host.VersionMinor());
     m_tagWriter.Option = 1;
 
+    // A slot that was never named (before the first cut) has no capture file: nothing outside the
+    // output folder is touched.
     const QString file = captureFile(index);
-    if (QFileInfo(file).isFile())
+    if (!slot.Dir.isEmpty() && QFileInfo(file).isFile())
         m_tagWriter.write(file); // a capture that cannot be tagged is kept all the same
 }
 

@@ -189,6 +189,10 @@ void tst_frmChannels::nothingIsTunedWhileRecording()
     l.clickHeader(0);
     QCOMPARE(l.sound.names.size(), 2);
     QCOMPARE(l.titles().at(0), QStringLiteral("> CH"));
+    l.window.grdChannels().setFocus();
+    QTest::keyClick(&l.window.grdChannels(), Qt::Key_Down);
+    QCOMPARE(l.sound.names.size(), 3);
+    QCOMPARE(l.window.grdChannels().channelAt(l.window.grdChannels().Row()), 4);
     QCOMPARE(l.main.tunes, QList<int>{});
 }
 

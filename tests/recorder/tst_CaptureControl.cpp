@@ -1,6 +1,7 @@
 // The capture slots: setting up a slot's encoder, starting and stopping a slot, the recorder's events.
 #include "recorder/CaptureControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -130,6 +131,7 @@ private slots:
     void buffersGoToTheSlotThatIsRecording();
     void recordStopStopsTheRecorderFirstAndTagsTheCapture();
     void recordStopOfAMissingCaptureWritesNoTags();
+    void recordStopOfANeverNamedSlotTouchesNoFile();
     void recordStopAfterReleaseDoesNothing();
     void timerDrawsTheLatestSamples();
 
@@ -352,6 +354,28 @@ void tst_CaptureControl::recordStopOfAMissingCaptureWritesNoTags()
     QCOMPARE(m_recorder->calls, QStringList{QStringLiteral("stop")});
     QVERIFY(!QFile::exists(m_control->captureFile(1)));
     QVERIFY(m_host->log.isEmpty());
+}
+
+void tst_CaptureControl::recordStopOfANeverNamedSlotTouchesNoFile()
+{
+    // Before the first cut a slot has no folder: its capture name would be relative to wherever the
+    // program runs, and a file lying there is not ours.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    QFile stranger(QStringLiteral("Capture0.mp3"));
+    QVERIFY(stranger.open(QIODevice::WriteOnly));
+    const QByteArray content(4096, '\0');
+    stranger.write(content);
+    stranger.close();
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    slot.Dir.clear();
+    slot.Artist = QStringLiteral("Artist");
+    m_control->RecordStop(0);
+    QVERIFY(stranger.open(QIODevice::ReadOnly));
+    const QByteArray after = stranger.readAll();
+    stranger.close();
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(after, content);
 }
 
 void tst_CaptureControl::recordStopAfterReleaseDoesNothing()

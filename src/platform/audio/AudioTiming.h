@@ -10,8 +10,8 @@ inline constexpr int captureChannels = 2;
 // busy machine never lets it overflow; the slices are short so that a stop cuts close to "now".
 inline constexpr unsigned captureRingUs = 2000000;
 inline constexpr unsigned capturePeriodUs = 20000;
-// Longest wait of the capture thread for the device before it looks at its stop request again.
-inline constexpr int captureWaitMs = 100;
+// How often the capture thread takes what the device has gathered.
+inline constexpr int capturePollMs = 25;
 
 // After a stop the device keeps running for this long, so that the next start (a song cut) continues
 // the stream without a gap; with no start by then it is closed.

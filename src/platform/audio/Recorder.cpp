@@ -96,6 +96,7 @@ struct Recorder::Capture
     {
         constexpr snd_pcm_uframes_t sliceFrames = 4096;
         std::vector<std::int16_t> slice(sliceFrames * timing::captureChannels);
+        const auto pause = std::chrono::milliseconds(timing::capturePollMs);
         while (!stop.stop_requested()) {
             const snd_pcm_sframes_t n = snd_pcm_readi(pcm.get(), slice.data(), sliceFrames);
             if (n > 0) {
@@ -106,15 +107,15 @@ struct Recorder::Capture
                 }
                 if (!wakePending.exchange(true))
                     QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
+                // The device had less than a slice: come back when more has gathered.
+                if (n < static_cast<snd_pcm_sframes_t>(sliceFrames))
+                    std::this_thread::sleep_for(pause);
                 continue;
             }
-            if (n == -EAGAIN) {
-                snd_pcm_wait(pcm.get(), timing::captureWaitMs);
-                continue;
-            }
-            if (n == 0) {
-                // A source that has nothing more to give (the end of a file input): wait, do not spin.
-                std::this_thread::sleep_for(std::chrono::milliseconds(timing::captureWaitMs));
+            // Polling at a fixed pace, far inside the ring's length, costs less than waking for
+            // every packet a sound server sends, and never spins on a device that has nothing.
+            if (n == -EAGAIN || n == 0) {
+                std::this_thread::sleep_for(pause);
                 continue;
             }
             if (n == -EPIPE)
