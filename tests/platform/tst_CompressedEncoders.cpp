@@ -270,6 +270,10 @@ void tst_CompressedEncoders::mp3RefusesWhatCannotBeEncoded_data()
     s.VBRTargetBitrate = 0;
     QTest::newRow("average bit rate 0") << s;
     s = {};
+    s.VBRCodingMethod = -2; // a method outside the list codes at the constant rate
+    s.Bitrate = 0;
+    QTest::newRow("unlisted method, bit rate 0") << s;
+    s = {};
     s.Frequency = 12345;
     QTest::newRow("sample rate MP3 does not have") << s;
     s = {};
@@ -311,6 +315,10 @@ void tst_CompressedEncoders::mp3DescriptionNamesTheConfiguration_data()
     QTest::newRow("VBR") << s << QStringLiteral("MP3 VBR Quality 2 44100 Hz Joint Stereo");
     s.VBRCodingMethod = 4;
     QTest::newRow("ABR") << s << QStringLiteral("MP3 ABR 128 kbps 44100 Hz Joint Stereo");
+    s.VBRCodingMethod = -2;
+    QTest::newRow("unlisted method below") << s << QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo");
+    s.VBRCodingMethod = 5;
+    QTest::newRow("unlisted method above") << s << QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo");
 }
 
 void tst_CompressedEncoders::mp3DescriptionNamesTheConfiguration()

@@ -158,22 +158,64 @@ private slots:
         int buffers = 0;
         int cuts = 0;
         int failedStarts = 0;
+        int changedUnderfoot = 0;
         // Short buffers and a cut at every second one: many cuts fall inside the delivery of a stop.
         connect(&rec, &Recorder::bufferComplete, this, [&](const QList<qint16> &s) {
             all.insert(all.end(), s.begin(), s.end());
             if (++buffers % 2 == 0 && cuts < 40) {
                 ++cuts;
+                const std::vector<std::int16_t> mine(s.begin(), s.end());
                 rec.stop();
                 failedStarts += rec.start() != 0 ? 1 : 0;
+                // The stop delivered further buffers meanwhile; this handler's own buffer is unchanged.
+                if (!std::equal(s.begin(), s.end(), mine.begin(), mine.end()))
+                    ++changedUnderfoot;
             }
         });
         QCOMPARE(rec.start(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(cuts == 40 && buffers > 100, waitMs);
         QCOMPARE(failedStarts, 0);
+        QCOMPARE(changedUnderfoot, 0);
         rec.stop();
         QVERIFY(all.size() > 2);
         const qint64 first = TestSoundCard::frameIndexOf(all[0], all[1]);
         QCOMPARE(firstBreak(all, first), qint64(-1));
+    }
+
+    // A start and then a stop, both inside the last buffers a stop delivers: the recorder stays stopped.
+    void stopAfterAStartInsideAStopsDeliveryHasTheLastWord()
+    {
+        Recorder rec;
+        rec.setBufferLength(rec.bufferLengthFor(2));
+        int buffers = 0;
+        int tries = 0;
+        bool inStop = false;
+        bool startedAndStopped = false;
+        connect(&rec, &Recorder::bufferComplete, this, [&](const QList<qint16> &) {
+            ++buffers;
+            if (inStop) {
+                if (!startedAndStopped) {
+                    startedAndStopped = true;
+                    rec.start();
+                    rec.stop();
+                }
+                return;
+            }
+            if (buffers % 3 == 0 && !startedAndStopped && tries < 40) {
+                ++tries;
+                inStop = true;
+                rec.stop();
+                inStop = false;
+                if (!startedAndStopped) // this stop had nothing left to deliver: go on, try again
+                    rec.start();
+            }
+        });
+        QCOMPARE(rec.start(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(startedAndStopped, waitMs);
+        QVERIFY(!rec.isRecording());
+        const int delivered = buffers;
+        QTest::qWait(300);
+        QCOMPARE(buffers, delivered);
     }
 
     // With no start for a while the device is closed; a later start opens it again and records.

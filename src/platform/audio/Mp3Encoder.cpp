@@ -18,8 +18,25 @@ struct LameCloser
 };
 using LameHandle = std::unique_ptr<lame_global_flags, LameCloser>;
 
-constexpr int CodingConstant = -1;
 constexpr int CodingAbr = 4;
+
+vbr_mode codingMode(int method)
+{
+    switch (method) {
+    case 0: return vbr_default;
+    case 1: return vbr_rh;      // the old method
+    case 2: return vbr_mt;      // the new method
+    case 3: return vbr_mtrh;
+    case 4: return vbr_abr;
+    default: return vbr_off;
+    }
+}
+
+// -1, and any method outside the list, codes at the constant rate.
+bool constantRate(int method)
+{
+    return codingMode(method) == vbr_off;
+}
 
 QString stereoName(const Mp3Settings &s)
 {
@@ -36,25 +53,13 @@ QString stereoName(const Mp3Settings &s)
 QString describe(const Mp3Settings &s)
 {
     QString rate;
-    if (s.VBRCodingMethod == CodingConstant)
+    if (constantRate(s.VBRCodingMethod))
         rate = QStringLiteral("%1 kbps").arg(s.Bitrate);
     else if (s.VBRCodingMethod == CodingAbr)
         rate = QStringLiteral("ABR %1 kbps").arg(s.VBRTargetBitrate);
     else
         rate = QStringLiteral("VBR Quality %1").arg(s.VBRQuality);
     return QStringLiteral("MP3 %1 %2 Hz %3").arg(rate).arg(s.Frequency).arg(stereoName(s));
-}
-
-vbr_mode codingMode(int method)
-{
-    switch (method) {
-    case 0: return vbr_default;
-    case 1: return vbr_rh;      // the old method
-    case 2: return vbr_mt;      // the new method
-    case 3: return vbr_mtrh;
-    case 4: return vbr_abr;
-    default: return vbr_off;
-    }
 }
 
 } // namespace
@@ -157,7 +162,7 @@ public:
     {
         close();
         // A constant rate of 0 would make LAME choose a rate of its own; an average rate of 0 is none.
-        if ((settings_.VBRCodingMethod == CodingConstant && settings_.Bitrate <= 0)
+        if ((constantRate(settings_.VBRCodingMethod) && settings_.Bitrate <= 0)
             || (settings_.VBRCodingMethod == CodingAbr && settings_.VBRTargetBitrate <= 0)
             || settings_.Frequency <= 0)
             return -EINVAL;

@@ -439,8 +439,12 @@ int Recorder::startNow()
 
 void Recorder::stop()
 {
-    if (!m_running)
+    if (!m_running) {
+        // A start and then a stop inside the last deliveries of a stop: the stop has the last word.
+        if (m_stopping)
+            m_startAfterStop = false;
         return;
+    }
     m_running = false;
     m_stopping = true;
     // The boundary: everything queued now was captured before the stop.
@@ -524,8 +528,10 @@ void Recorder::deliverRest()
 
 void Recorder::emitBuffer(QList<qint16> buffer)
 {
-    m_finished = std::move(buffer);
-    emit bufferComplete(m_finished);
+    m_finished = buffer;
+    // The receiver gets this call's own copy: one that stops inside the event makes the stop deliver
+    // further buffers, and its argument must not turn into those under its hands.
+    emit bufferComplete(buffer);
 }
 
 QList<qint16> Recorder::latestSamples(int n) const
