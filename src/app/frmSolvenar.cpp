@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/audio/AudioInputs.h"
 #include "receiver/ChannelGuide.h"
+#include "recorder/Timing.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,7 +25,6 @@ namespace solvenar {
 
 namespace {
 
-constexpr int UpdateIntervalMs = 200; // the main loop
 constexpr int ClockIntervalMs = 100;  // the status clock
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text = QString())
@@ -85,7 +85,7 @@ frmSolvenar::frmSolvenar(SettingsStore &store, AppLog &log, QWidget *parent)
     layoutControls();
     connectTwins();
 
-    m_tmrUpdate.setInterval(UpdateIntervalMs);
+    m_tmrUpdate.setInterval(recorder::UpdateIntervalMs);
     m_tmrClock.setInterval(ClockIntervalMs);
 
     m_windows.loaded(objectName(), this);
