@@ -321,7 +321,9 @@ void frmSolvenar::LoadSettings()
     m_opt.load(m_settings, placement::pixelsToTwips(y()), placement::pixelsToTwips(x()),
                paths::defaultOutputFolder());
     restorePosition();
-    m_state.CurrentChannel = m_opt.Channel;
+    // A stored channel the receiver cannot carry (a damaged setting) never becomes the tuned one.
+    if (m_opt.Channel >= Tuning::FirstChannel && m_opt.Channel <= Tuning::LastChannel)
+        m_state.CurrentChannel = m_opt.Channel;
     setBoxValue(chkTunesiftGrab, m_opt.TunesiftGrab);
     setBoxValue(chkTunesiftKill, m_opt.TunesiftKill);
     mirrorOptions();

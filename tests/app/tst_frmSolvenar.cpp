@@ -402,6 +402,26 @@ private slots:
         QCOMPARE(placement::pixelsToTwips(100), 1500);
     }
 
+    void storedChannelOutsideTheReceiversRangeIsNeverTuned_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("tuned");
+        QTest::newRow("in range") << S("255") << 255;
+        QTest::newRow("above a byte") << S("300") << 0;
+        QTest::newRow("zero") << S("0") << 0;
+        QTest::newRow("negative") << S("-4") << 0;
+        QTest::newRow("not a number") << S("abc") << 0;
+    }
+    void storedChannelOutsideTheReceiversRangeIsNeverTuned()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, tuned);
+        SettingsSection section(*m_store, S("Halvering"), S("Solvenar"));
+        QVERIFY(section.write(S("Channel"), stored));
+        m_window->LoadSettings();
+        QCOMPARE(m_window->ChannelNumber(), tuned);
+    }
+
     void unitSelectsItsOwnSection()
     {
         SettingsSection unit2(*m_store, S("Halvering"), S("Solvenar2"));
