@@ -147,10 +147,7 @@ void frmChannels::gridClick()
         }
         SelectCurrentChannel();
     } else if (row >= 1) {
-        m_grid->setRow(row);
-        m_grid->setRowSel(row);
-        m_grid->setCol(1);
-        m_grid->setColSel(4);
+        m_grid->selectChannelRow(row);
         m_pendingChannel = m_grid->channelAt(row);
         if (!m_tmrChannelChange.isActive())
             m_tmrChannelChange.start();
@@ -215,10 +212,7 @@ void frmChannels::SelectCurrentChannel()
     for (int row = 1; row < m_grid->Rows(); ++row) {
         if (m_grid->channelAt(row) != channel)
             continue;
-        m_grid->setRow(row);
-        m_grid->setRowSel(row);
-        m_grid->setCol(1);
-        m_grid->setColSel(4);
+        m_grid->selectChannelRow(row);
         return;
     }
 }

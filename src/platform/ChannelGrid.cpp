@@ -140,6 +140,14 @@ void ChannelGrid::setColSel(int col)
         applyState(m_row, m_col, m_rowSel, col);
 }
 
+void ChannelGrid::selectChannelRow(int row)
+{
+    setRow(row);
+    setRowSel(row);
+    setCol(1);
+    setColSel(4);
+}
+
 QTableWidgetItem *ChannelGrid::cell(int row, int col) const
 {
     if (col < 0 || col >= Columns || row < 0 || row >= Rows())

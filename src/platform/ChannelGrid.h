@@ -36,6 +36,8 @@ public:
     void setCol(int col);
     void setRowSel(int row);
     void setColSel(int col);
+    // Selects one channel's row from its station to its genre (Row, RowSel, Col 1, ColSel 4).
+    void selectChannelRow(int row);
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);

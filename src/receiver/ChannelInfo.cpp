@@ -138,11 +138,7 @@ void ChannelInfo::addChannel(int channel, const QString &genre, const QString &n
         grid.setFixedRows(1);
     if (channel == m_state.CurrentChannel) {
         // The row just appended is the grid's last, whatever order the user sorted the rest in.
-        const int last = grid.Rows() - 1;
-        grid.setRow(last);
-        grid.setRowSel(last);
-        grid.setCol(1);
-        grid.setColSel(4);
+        grid.selectChannelRow(grid.Rows() - 1);
     }
     m_listing->setIgnoreMove(false);
 }
@@ -151,24 +147,19 @@ void ChannelInfo::refreshGridRow(int channel)
 {
     if (!m_listing)
         return;
-    for (int row = 1; row <= m_state.table.ChannelCount; ++row) {
-        QCoreApplication::processEvents();
-        ChannelGrid &grid = m_listing->grdChannels();
-        if (row >= grid.Rows())
-            return;
-        if (grid.channelAt(row) != channel)
-            continue;
-        const ChannelRecord &record = m_state.table.recordOf(channel);
-        const QString blank = QStringLiteral(" ");
-        m_listing->setIgnoreMove(true);
-        if (!record.Name.isEmpty())
-            grid.setTextMatrix(row, 1, blank + record.Name);
-        grid.setTextMatrix(row, 2, blank + record.Artist);
-        grid.setTextMatrix(row, 3, blank + record.Song);
-        grid.setTextMatrix(row, 4, blank + record.Genre);
-        m_listing->setIgnoreMove(false);
+    const int row = findChannelRow(*m_listing, m_state.table.ChannelCount, channel);
+    if (row == 0)
         return;
-    }
+    ChannelGrid &grid = m_listing->grdChannels();
+    const ChannelRecord &record = m_state.table.recordOf(channel);
+    const QString blank = QStringLiteral(" ");
+    m_listing->setIgnoreMove(true);
+    if (!record.Name.isEmpty())
+        grid.setTextMatrix(row, 1, blank + record.Name);
+    grid.setTextMatrix(row, 2, blank + record.Artist);
+    grid.setTextMatrix(row, 3, blank + record.Song);
+    grid.setTextMatrix(row, 4, blank + record.Genre);
+    m_listing->setIgnoreMove(false);
 }
 
 void ChannelInfo::showTunedChannel(int channel, const QString &artist, const QString &song)

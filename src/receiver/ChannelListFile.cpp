@@ -134,11 +134,7 @@ void ChannelListFile::LoadChannels()
         if (grid.FixedRows() == 0)
             grid.setFixedRows(1);
         if (record.Number >= 1 && record.Number == m_state.CurrentChannel) {
-            const int last = grid.Rows() - 1;
-            grid.setRow(last);
-            grid.setRowSel(last);
-            grid.setCol(1);
-            grid.setColSel(4);
+            grid.selectChannelRow(grid.Rows() - 1);
         }
     }
 }

@@ -21,4 +21,8 @@ public:
     virtual ChannelGrid &grdChannels() = 0;
 };
 
+// Walks the grid rows 1 to `tableRows` for the row whose column 0 holds `channel`, letting pending
+// events run before each row as the user may sort the grid meanwhile. 0 when no row shows it.
+int findChannelRow(ChannelListing &listing, int tableRows, int channel);
+
 } // namespace solvenar

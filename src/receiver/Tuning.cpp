@@ -71,21 +71,12 @@ void Tuning::selectChannelRow(int channel)
 {
     if (!m_listing)
         return;
-    for (int row = 1; row <= m_state.table.ChannelCount; ++row) {
-        QCoreApplication::processEvents();
-        ChannelGrid &grid = m_listing->grdChannels();
-        if (row >= grid.Rows())
-            return;
-        if (grid.channelAt(row) != channel)
-            continue;
-        m_listing->setIgnoreMove(true);
-        grid.setRow(row);
-        grid.setRowSel(row);
-        grid.setCol(1);
-        grid.setColSel(4);
-        m_listing->setIgnoreMove(false);
+    const int row = findChannelRow(*m_listing, m_state.table.ChannelCount, channel);
+    if (row == 0)
         return;
-    }
+    m_listing->setIgnoreMove(true);
+    m_listing->grdChannels().selectChannelRow(row);
+    m_listing->setIgnoreMove(false);
 }
 
 void Tuning::RequestChannelInfo()
