@@ -407,7 +407,7 @@ void frmSolvenar::setChannelNumber(int channel)
 {
     if (m_guide)
         m_guide->setChannelNumber(channel);
-    else
+    else if (channel >= Tuning::FirstChannel && channel <= Tuning::LastChannel)
         m_state.CurrentChannel = channel;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace solvenar {
@@ -15,13 +16,41 @@ namespace {
 
 constexpr Qt::ItemFlags CellFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 
+// The value of a cell that holds a decimal numeral (sign, digits, a fraction; blanks around it).
+// Words such as "Inf" or "NaN" and exponents are text, as a listing's reader sees them.
+std::optional<double> numeralOf(const QString &cell)
+{
+    const QString text = cell.trimmed();
+    qsizetype i = 0;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits = true;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 // Orders two cells for Sort: numbers by value before texts, texts without regard to case.
 int compareCells(const QString &a, const QString &b)
 {
-    bool aNumber = false;
-    bool bNumber = false;
-    const double av = a.trimmed().toDouble(&aNumber);
-    const double bv = b.trimmed().toDouble(&bNumber);
+    const std::optional<double> an = numeralOf(a);
+    const std::optional<double> bn = numeralOf(b);
+    const bool aNumber = an.has_value();
+    const bool bNumber = bn.has_value();
+    const double av = an.value_or(0);
+    const double bv = bn.value_or(0);
     if (aNumber && bNumber)
         return av < bv ? -1 : (av > bv ? 1 : 0);
     if (aNumber != bNumber)

@@ -217,13 +217,18 @@ void ChannelInfo::finishEnumeration()
 void ChannelInfo::prune()
 {
     ChannelTable &table = m_state.table;
-    if (!m_listing) {
+    // Unseen rows that no grid row leads to (a damaged list file's repeated lines, which the index
+    // names only once) leave the table as well.
+    const auto sweepTable = [this, &table] {
         for (int row = 1; row <= table.ChannelCount;) {
             if (table.Channels[static_cast<size_t>(row)].Seen)
                 ++row;
             else
                 removeRow(row);
         }
+    };
+    if (!m_listing) {
+        sweepTable();
         return;
     }
 
@@ -241,6 +246,7 @@ void ChannelInfo::prune()
         if (tableRow != 0)
             removeRecord(number);
     }
+    sweepTable();
     m_listing->setIgnoreMove(false);
     m_tuning.selectChannelRow(m_state.CurrentChannel);
 }

@@ -75,7 +75,14 @@ QString ChannelListFile::filePath() const
 
 QString ChannelListFile::lineOf(int number, const QString &name, const QString &genre)
 {
-    return QString::number(number) + QLatin1Char('\t') + name + QStringLiteral("\t\t\t") + genre;
+    // A tab or line end in a garbled reply's text would split the line's fields or the line itself.
+    const auto field = [](QString text) {
+        for (QChar &c : text)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+        return text;
+    };
+    return QString::number(number) + QLatin1Char('\t') + field(name) + QStringLiteral("\t\t\t") + field(genre);
 }
 
 void ChannelListFile::LoadChannels()

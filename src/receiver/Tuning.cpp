@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+
 namespace solvenar {
 
 Tuning::Tuning(AppState &state, Clock &clock, AppLog &log, ReceiverLink &link)
@@ -92,9 +94,10 @@ void Tuning::RequestChannelInfo()
         return;
     const QDateTime now = m_clock.now();
     if (m_link.pcrWaitingForResponse() && m_state.LastPollTime.isValid()) {
-        // Both times are taken to the whole second.
+        // Both times are taken to the whole second; a clock set back counts as time passed, so that a
+        // lost reply never stops the poll until the clock catches up.
         const qint64 waited = now.toSecsSinceEpoch() - m_state.LastPollTime.toSecsSinceEpoch();
-        if (waited < timing::GuideRepeatSeconds)
+        if (std::abs(waited) < timing::GuideRepeatSeconds)
             return;
     }
     QCoreApplication::processEvents();

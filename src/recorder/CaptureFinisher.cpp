@@ -125,12 +125,11 @@ void CaptureFinisher::Finish(int f)
                 LogOutcome(false, f, suffix, seconds, QStringLiteral(", found in the kill list"));
             }
             if (keep) {
-                if (!m_settings.SaveDuplicates()) {
-                    if (QFileInfo::exists(naming::FinalName(slot, suffix))) {
-                        keep = false;
-                        LogOutcome(false, f, suffix, seconds, DuplicateReason);
-                    }
+                if (!m_settings.SaveDuplicates() && QFileInfo::exists(naming::FinalName(slot, suffix))) {
+                    keep = false;
+                    LogOutcome(false, f, suffix, seconds, DuplicateReason);
                 } else {
+                    // Without duplicates saved only a capture file's name is counted past.
                     naming::FreeName(slot, suffix);
                 }
             }

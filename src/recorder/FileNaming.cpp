@@ -128,10 +128,17 @@ void CountUp(CaptureRecord &slot)
         name.append(QLatin1Char('1'));
 }
 
+bool IsCaptureName(const CaptureRecord &slot, const QString &suffix)
+{
+    const QString name = QFileInfo(FinalName(slot, suffix)).fileName();
+    const QString ext = QLatin1Char('.') + slot.Ext;
+    return name == QStringLiteral("Capture0") + ext || name == QStringLiteral("Capture1") + ext;
+}
+
 void FreeName(CaptureRecord &slot, const QString &suffix)
 {
     // Bounded so that a folder gone strange cannot hold the main loop for ever.
-    for (int i = 0; i < 100000 && QFileInfo::exists(FinalName(slot, suffix)); ++i)
+    for (int i = 0; i < 100000 && (QFileInfo::exists(FinalName(slot, suffix)) || IsCaptureName(slot, suffix)); ++i)
         CountUp(slot);
 }
 

@@ -48,7 +48,11 @@ QString FinalName(const CaptureRecord &slot, const QString &suffix);
 // One step of the duplicate numbering: a last digit 1-8 counts up, anything else gets "1" appended.
 void CountUp(CaptureRecord &slot);
 
-// Counts FullName up until no file of the final name exists.
+// A final name that is a capture file's name ("Capture0" or "Capture1" with the song's extension):
+// a later capture into the same folder would overwrite the song kept under it.
+bool IsCaptureName(const CaptureRecord &slot, const QString &suffix);
+
+// Counts FullName up until no file of the final name exists and it is no capture file's name.
 void FreeName(CaptureRecord &slot, const QString &suffix);
 
 // The receiver's text without control characters.

@@ -17,12 +17,6 @@ namespace {
 
 const QString WaitingForChannelLoad = QStringLiteral("Waiting for channel load");
 
-// A label shows "&" only when it is doubled.
-QString ForLabel(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
 } // namespace
 
 RecordingEngine::RecordingEngine(AppState &state, CaptureSlots &captures, const RecordingSettings &settings,
@@ -163,8 +157,8 @@ void RecordingEngine::Cut()
     st.LastSong = st.CurrentSong;
     st.LastArtist = st.CurrentArtist;
     const ChannelRecord &row = m_state.table.recordOf(st.CurrentChannel);
-    m_view.setLblArtist(ForLabel(row.Artist));
-    m_view.setLblSong(ForLabel(row.Song));
+    m_view.setLblArtist(row.Artist);
+    m_view.setLblSong(row.Song);
     m_view.setCaption(QStringLiteral("Solvenar: ") + st.CurrentArtist);
     ShowTrayTip();
 }
@@ -203,12 +197,11 @@ void RecordingEngine::DisplayUpdate()
     const int t = st.table.rowOf(st.CurrentChannel);
     if (t != 0) {
         const ChannelRecord &row = st.table.Channels[static_cast<size_t>(t)];
-        const QString channel = QString::number(st.CurrentChannel) + QStringLiteral(": ") + ForLabel(row.Name);
+        const QString channel = QString::number(st.CurrentChannel) + QStringLiteral(": ") + row.Name;
         if (m_view.lblChannelCaption() != channel)
             m_view.setLblChannel(channel);
-        const QString genre = ForLabel(row.Genre);
-        if (m_view.lblGenreCaption() != genre)
-            m_view.setLblGenre(genre);
+        if (m_view.lblGenreCaption() != row.Genre)
+            m_view.setLblGenre(row.Genre);
     }
     m_view.setCounterCaptions(QString::number(st.Recorded), QString::number(st.TooShort),
                               QString::number(st.TooLong), QString::number(st.Restricted));

@@ -57,8 +57,8 @@ public:
     virtual void pcrMute(bool on) = 0;
 };
 
-// What the engine shows in the main window and the channel listing. Label texts come with every
-// "&" already doubled where the label needs it.
+// What the engine shows in the main window and the channel listing. Labels show their texts as they
+// are: an "&" in a station name, artist or title is a character, never a mnemonic.
 class RecordingView
 {
 public:

@@ -90,6 +90,13 @@ void tst_ChannelWiring::tuningAndRepliesReachTheMainWindow()
 
     m_window->setChannelNumber(0);
     QCOMPARE(m_window->ChannelNumber(), 5);
+
+    // Before the channel table's parts are joined, a channel is only remembered, and only a real one.
+    m_window->setChannelGuide(nullptr);
+    m_window->setChannelNumber(300);
+    QCOMPARE(m_window->ChannelNumber(), 5);
+    m_window->setChannelNumber(7);
+    QCOMPARE(m_window->ChannelNumber(), 7);
 }
 
 void tst_ChannelWiring::enumerationEndPressesAPendingRecord()

@@ -165,7 +165,8 @@ void tst_MainRecording::theTimerRunsTheMainLoop()
     QCOMPARE(m_recorder->starts, 1);
     QCOMPARE(m_capture->capture().CaptureSlot[1].FullName, m_tmp->path() + QStringLiteral("/out/Art - Tit"));
     QVERIFY(QFile::exists(m_tmp->path() + QStringLiteral("/out/Capture1.wav")));
-    QVERIFY(QTest::qWaitFor([&] { return m_window->lblChannel->text() == QStringLiteral("20: Station && One"); },
+    // The labels show the receiver's "&" as one character, as the channel information shows it.
+    QVERIFY(QTest::qWaitFor([&] { return m_window->lblChannel->text() == QStringLiteral("20: Station & One"); },
                             30000));
     QCOMPARE(m_window->lblArtist->text(), QStringLiteral("Art"));
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Solvenar: Art"));

@@ -97,6 +97,12 @@ void tst_ChannelGrid::sortOrdersDataRows_data()
     QTest::newRow("numbers come before text")
         << QStringList{QStringLiteral(" Rock"), QStringLiteral(" 80s"), QStringLiteral(" 1999")} << 1
         << QStringList{QStringLiteral(" 1999"), QStringLiteral(" 80s"), QStringLiteral(" Rock")};
+    QTest::newRow("words that spell numbers are text")
+        << QStringList{QStringLiteral(" NaN"), QStringLiteral(" 5"), QStringLiteral(" Inf"), QStringLiteral(" 1e3"),
+                       QStringLiteral(" 40")}
+        << 1
+        << QStringList{QStringLiteral(" 5"), QStringLiteral(" 40"), QStringLiteral(" 1e3"), QStringLiteral(" Inf"),
+                       QStringLiteral(" NaN")};
 }
 
 void tst_ChannelGrid::sortOrdersDataRows()

@@ -67,6 +67,7 @@ private slots:
     void firstEnumerationReplyEnablesTheListing();
     void endOfTheFirstPassStartsTheSecond();
     void pruningRemovesUnseenChannelsWithoutRetuning();
+    void pruningLeavesNoUnseenRowOfADamagedListBehind();
     void enumerationEndHandsOverToRecording_data();
     void enumerationEndHandsOverToRecording();
     void fewerThanTenChannelsTunesChannel1AndDeletesTheList_data();
@@ -308,6 +309,25 @@ void tst_ChannelInfo::pruningRemovesUnseenChannelsWithoutRetuning()
     reply(rig, 20, QStringLiteral("Back"));
     QCOMPARE(rig.state.table.rowOf(20), 4);
     QCOMPARE(rig.state.table.recordOf(10).Name, QStringLiteral("S10"));
+}
+
+void tst_ChannelInfo::pruningLeavesNoUnseenRowOfADamagedListBehind()
+{
+    ManualClock clock(Start);
+    Rig rig(clock);
+    rig.state.CurrentChannel = 30;
+    loadChannels(rig, {0, 10, 0, 30, 0}); // lines without a number load as channel 0
+    rig.state.ChannelsLoading = true;
+    rig.state.LoadStage = 2;
+    for (int n : {10, 30})
+        reply(rig, n, QStringLiteral("S%1").arg(n));
+    reply(rig, 0, QString());
+
+    QCOMPARE(rig.listing.column(0), strings({10, 30}));
+    QCOMPARE(tableNumbers(rig.state), (QList<int>{10, 30}));
+    QCOMPARE(rig.state.table.rowOf(10), 1);
+    QCOMPARE(rig.state.table.rowOf(30), 2);
+    QCOMPARE(rig.state.table.rowOf(0), 0);
 }
 
 void tst_ChannelInfo::enumerationEndHandsOverToRecording_data()

@@ -42,6 +42,7 @@ class tst_ChannelListFile : public QObject
 private slots:
     void init();
     void savesInChannelOrderByteForByte();
+    void garbledTextsKeepOneLinePerChannel();
     void loadsWhatWasSaved();
     void loadsLinesAsTheReceiverLinkKeepsThem_data();
     void loadsLinesAsTheReceiverLinkKeepsThem();
@@ -76,6 +77,16 @@ void tst_ChannelListFile::savesInChannelOrderByteForByte()
     QCOMPARE(readAll(file.filePath()),
              QByteArray("1\tPreview\t\t\t\r\n3\tThree\t\t\tRock & Roll\r\n5\tFive\t\t\tPop\r\n44\tHits \xe9\t\t\tTop 40\r\n"));
     QCOMPARE(state.table.Channels[1].Number, 5); // the table itself keeps its order
+}
+
+void tst_ChannelListFile::garbledTextsKeepOneLinePerChannel()
+{
+    AppState state;
+    addRow(state, 7, QStringLiteral("Odd\tName"), QStringLiteral("Pop\r\n9\tFake"));
+    addRow(state, 8, QStringLiteral("Eight\n"), QStringLiteral("Jazz"));
+    ChannelListFile file(state);
+    file.SaveChannels();
+    QCOMPARE(readAll(file.filePath()), QByteArray("7\tOdd Name\t\t\tPop  9 Fake\r\n8\tEight \t\t\tJazz\r\n"));
 }
 
 void tst_ChannelListFile::loadsWhatWasSaved()

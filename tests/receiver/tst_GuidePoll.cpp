@@ -62,6 +62,8 @@ void tst_GuidePoll::waitsTwoWholeSecondsForAMissingReply_data()
     QTest::newRow("1.8 s across one second mark") << 100 << 1900 << true << false;
     QTest::newRow("two whole seconds") << 0 << 2000 << true << true;
     QTest::newRow("1.1 s across two second marks") << 900 << 2000 << true << true;
+    QTest::newRow("clock set back a second") << 2000 << 1000 << true << false;
+    QTest::newRow("clock set back an hour") << 3600000 << 0 << true << true;
 }
 
 void tst_GuidePoll::waitsTwoWholeSecondsForAMissingReply()

@@ -72,7 +72,7 @@ void tst_CaptureFinisher::judgesTheFinishedCapture_data()
     // situation: rec (Record on), stop (StopPending), mid (StartedMidSong), wait (WaitingForNextSong),
     //            inc (CurrentIncomplete), seen (SongStartSeen)
     // options: grab, kill, nodup (SaveDuplicates off), nocapture (no capture file), link (a dangling link
-    //          under the final name)
+    //          under the final name), capname (the song is named "Capture1", a capture file's name)
     QTest::addColumn<QString>("situation");
     QTest::addColumn<int>("lengthMs");
     QTest::addColumn<int>("minLen");
@@ -168,6 +168,9 @@ void tst_CaptureFinisher::judgesTheFinishedCapture_data()
         << "rec" << 183000 << 45 << 0 << "Art" << "link,nodup" << QStringList()
         << QStringList{dropped + u"3:03, duplicate song in output directory"_s} << names({"Art - Tit.mp3"})
         << "0000" << "" << "Recording";
+    QTest::newRow("a song named like a capture file is kept under the next name, never overwritten later")
+        << "rec" << 183000 << 45 << 0 << "Art" << "capname,nodup" << QStringList()
+        << QStringList{kept + u"3:03"_s + fmt} << names({"Capture2.mp3"}) << "1000" << "" << "Recording";
     QTest::newRow("a dangling link under the final name is counted past")
         << "rec" << 183000 << 45 << 0 << "Art" << "link" << QStringList() << QStringList{kept + u"3:03"_s + fmt}
         << names({"Art - Tit.mp3", "Art - Tit1.mp3"}) << "1000" << "" << "Recording";
@@ -208,7 +211,8 @@ void tst_CaptureFinisher::judgesTheFinishedCapture()
     CaptureSlots captures;
     CaptureRecord &slot = captures.CaptureSlot[0];
     slot.Dir = out.path() + QLatin1Char('/');
-    slot.FullName = slot.Dir + QStringLiteral("Art - Tit");
+    slot.FullName = slot.Dir + (opt.contains(QStringLiteral("capname")) ? QStringLiteral("Capture1")
+                                                                          : QStringLiteral("Art - Tit"));
     slot.Ext = QStringLiteral("mp3");
     slot.Artist = QStringLiteral("Art");
     slot.Song = QStringLiteral("Tit");

@@ -176,6 +176,13 @@ void tst_FileNaming::duplicateNumbering_data()
                                                         << "X1 (Incomplete).mp3";
     QTest::newRow("a complete song does not block an incomplete one") << "X" << inc << names({"X.mp3"})
                                                                        << "X (Incomplete).mp3";
+    // A later capture into the folder would overwrite a song kept under a capture file's name.
+    QTest::newRow("a song never takes a capture file's name") << "Capture" << "" << names({"Capture.mp3"})
+                                                               << "Capture2.mp3";
+    QTest::newRow("a song named like a capture file counts on") << "Capture0" << "" << QStringList()
+                                                                 << "Capture01.mp3";
+    QTest::newRow("an incomplete song is no capture file") << "Capture1" << inc << QStringList()
+                                                            << "Capture1 (Incomplete).mp3";
 }
 
 void tst_FileNaming::duplicateNumbering()

@@ -231,7 +231,7 @@ void tst_RecordingEngine::songChangeWaitsTheDelayAndNamesTheNextSong()
     QCOMPARE(fx.captures.CaptureIndex, 1);
     QCOMPARE(fx.st.LastArtist, u"Rock & Roll"_s);
     QCOMPARE(fx.st.LastSong, u"Live: Now"_s);
-    QCOMPARE(fx.view.lblArtist, u"Rock && Roll"_s);
+    QCOMPARE(fx.view.lblArtist, u"Rock & Roll"_s); // a label shows "&" as it is
     QCOMPARE(fx.view.lblSong, u"Live: Now"_s);
     QCOMPARE(fx.view.caption, u"Solvenar: Rock & Roll"_s);
     QCOMPARE(fx.view.tray, u"Solvenar: \r\nRock & Roll - Live: Now"_s);
@@ -365,8 +365,8 @@ void tst_RecordingEngine::displayUpdateWritesOnlyChanges()
     fx.st.Recorded = 3;
     fx.st.TooShort = 2;
     fx.engine.tmrUpdate_Timer();
-    QCOMPARE(fx.view.lblChannel, u"20: R&&B"_s);
-    QCOMPARE(fx.view.lblGenre, u"Soul && Funk"_s);
+    QCOMPARE(fx.view.lblChannel, u"20: R&B"_s);
+    QCOMPARE(fx.view.lblGenre, u"Soul & Funk"_s);
     QCOMPARE(fx.view.counters, QStringList({u"3"_s, u"2"_s, u"0"_s, u"0"_s}));
 
     // A tuned channel without a row leaves the labels alone.
