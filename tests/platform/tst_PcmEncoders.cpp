@@ -223,6 +223,7 @@ private slots:
         QVERIFY(!QFile::exists(path));
         const std::int16_t s[2] = {1, 2};
         QVERIFY(encoder->write(s) < 0);
+        QCOMPARE(encoder->lengthMs(), 0);
         QCOMPARE(encoder->close(), 0);
     }
 

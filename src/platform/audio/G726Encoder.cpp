@@ -74,7 +74,10 @@ public:
         return err;
     }
 
-    std::int64_t lengthMs() const override { return m_samples * 1000 / m_format.sampleRate; }
+    std::int64_t lengthMs() const override
+    {
+        return m_format.sampleRate > 0 ? m_samples * 1000 / m_format.sampleRate : 0;
+    }
 
     int close() override
     {
