@@ -269,10 +269,10 @@ void frmSolvenar::layoutControls()
     outer->addLayout(buttons);
     outer->addWidget(AudioDisplayHost);
 
-    // Twelve presets in two rows.
+    // Twelve presets in three columns of four, numbered down each column.
     auto *presets = new QGridLayout;
     for (int i = 0; i < static_cast<int>(cmdPresetStation.size()); ++i)
-        presets->addWidget(cmdPresetStation[static_cast<size_t>(i)], i / 6, i % 6);
+        presets->addWidget(cmdPresetStation[static_cast<size_t>(i)], i % 4, i / 4);
     outer->addLayout(presets);
 
     auto *boxes = new QGridLayout;
