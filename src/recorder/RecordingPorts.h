@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receiver/TunedChannelView.h"
+
 #include <QString>
 
 namespace solvenar {
@@ -57,27 +59,19 @@ public:
     virtual void pcrMute(bool on) = 0;
 };
 
-// What the engine shows in the main window and the channel listing. Labels show their texts as they
-// are: an "&" in a station name, artist or title is a character, never a mnemonic.
-class RecordingView
+// What the engine shows in the main window and the channel listing, beyond the tuned channel's
+// labels, caption and tray tip that the channel table shows too.
+class RecordingView : public TunedChannelView
 {
 public:
-    virtual ~RecordingView() = default;
 
     // The main loop's timer tmrUpdate.
     virtual bool UpdateTimerEnabled() const = 0;
     virtual void setUpdateTimerEnabled(bool on) = 0;
 
     virtual QString lblChannelCaption() const = 0;
-    virtual void setLblChannel(const QString &text) = 0;
     virtual QString lblGenreCaption() const = 0;
-    virtual void setLblGenre(const QString &text) = 0;
-    virtual void setLblArtist(const QString &text) = 0;
-    virtual void setLblSong(const QString &text) = 0;
-    virtual void setCaption(const QString &text) = 0;
-    virtual void TraySetTip(const QString &tip) = 0;
 
-    virtual QString lblRecordingCaption() const = 0;
     virtual void setLblRecordingCaption(const QString &text) = 0;
     virtual void setLblRecordingVisible(bool visible) = 0;
     virtual void setLblClockCaption(const QString &text) = 0;

@@ -40,8 +40,7 @@ constexpr int Port = 4;
 constexpr int PeerTimeoutMs = 60000; // a loaded machine may be slow
 
 // The main window as the engine, the channel table and the capture slots see it.
-class Window final : public RecordingView,
-                     public TunedChannelView,
+class Window final : public RecordingView, // the tuned channel's view included
                      public RecordingHandOver,
                      public CaptureHost,
                      public RecordingSettings
