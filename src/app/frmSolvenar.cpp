@@ -304,6 +304,30 @@ void frmSolvenar::connectTwins()
         connect(item, &QAction::triggered, box, [box = box] { box->setChecked(!box->isChecked()); });
         connect(box, &QCheckBox::toggled, item, [box = box, item = item] { item->setChecked(box->isChecked()); });
     }
+    connectHooks();
+}
+
+// Menus, buttons and boxes that open windows built elsewhere reach them through the hooks.
+void frmSolvenar::connectHooks()
+{
+    const auto call = [](const auto &hook, auto... args) {
+        if (hook)
+            hook(args...);
+    };
+    const std::array<std::pair<QCheckBox *, std::function<void(bool)> WindowHooks::*>, 4> boxes{{
+        {chkRecordLogBox, &WindowHooks::recordLog},
+        {chkSolvenarNowBox, &WindowHooks::solvenarNow},
+        {chkRestrictListBox, &WindowHooks::restrictList},
+        {chkScheduleBox, &WindowHooks::schedule},
+    }};
+    for (const auto &[box, hook] : boxes)
+        connect(box, &QCheckBox::toggled, this, [this, call, hook = hook](bool on) { call(m_hooks.*hook, on); });
+    connect(mnuPresets, &QAction::triggered, this, [this, call] { call(m_hooks.presets); });
+    connect(mnuPreferences, &QAction::triggered, this, [this, call] { call(m_hooks.configuration); });
+    connect(cmdMixer, &QPushButton::clicked, this, [this, call] { call(m_hooks.mixer); });
+    connect(mnuAbout, &QAction::triggered, this, [this, call] { call(m_hooks.about); });
+    connect(mnuRadioID, &QAction::triggered, this, [this, call] { call(m_hooks.radioID); });
+    connect(mnuCheckUpdate, &QAction::triggered, this, [this, call] { call(m_hooks.updateCheck, false); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -600,8 +624,18 @@ void frmSolvenar::DebugPrint(const QString &message)
 // The operations below belong to the recording engine, the channel windows and the schedule; they
 // are wired in as those parts join the window.
 void frmSolvenar::SetFileSpecs(int /*slot*/) {}
-void frmSolvenar::cmdPresetStation_Click(int /*index*/) {}
-void frmSolvenar::ReloadSchedule() {}
+
+void frmSolvenar::cmdPresetStation_Click(int index)
+{
+    if (m_hooks.presetPressed)
+        m_hooks.presetPressed(index);
+}
+
+void frmSolvenar::ReloadSchedule()
+{
+    if (m_hooks.reloadSchedule)
+        m_hooks.reloadSchedule();
+}
 
 void frmSolvenar::LoadRestrictions()
 {

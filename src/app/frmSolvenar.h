@@ -31,9 +31,31 @@ namespace solvenar {
 
 class AppLog;
 class ChannelGuide;
+class ReceiverLink;
 namespace audio {
 struct AudioInput;
 }
+
+// The windows that other parts of the program build, as the main window's menus, buttons, boxes and
+// start-up reach them. Each is set by the code that composes that window (Companions); an unset one
+// does nothing, so the main window needs none of them to be built.
+struct WindowHooks
+{
+    std::function<void()> loadLogWindow;              // start-up: frmLog loaded hidden
+    std::function<void(bool shown)> recordLog;        // chkRecordLog: frmLog shown, or hidden
+    std::function<void(bool shown)> solvenarNow;      // chkSolvenarNow: frmSolvenarNow shown, or unloaded
+    std::function<void(bool shown)> restrictList;     // chkRestrictList: frmRestrictList shown, or unloaded
+    std::function<void(bool shown)> schedule;         // chkSchedule: frmSchedule shown, or unloaded
+    std::function<void(int index)> presetPressed;     // preset button index (0..11) pressed
+    std::function<void()> presets;                    // Edit Presets: frmPresets shown
+    std::function<void()> configuration;              // Configuration: frmConfig shown modeless
+    std::function<void()> firstRunConfiguration;      // start-up's first run: frmConfig modal, no Cancel
+    std::function<void()> mixer;                      // Record Levels: frmMixer shown, or unloaded when loaded
+    std::function<void()> about;                      // About: frmSplash
+    std::function<void()> radioID;                    // My Radio ID: frmRadioID
+    std::function<void(bool atStartup)> updateCheck;  // Check for Update, and the end of start-up
+    std::function<void()> reloadSchedule;             // the schedule entries read again
+};
 
 // The main window: it holds the options, the encoder option records, the shared state and the
 // controls, and is the program's shared interface for the other windows (MainWindow). The logic of
@@ -84,6 +106,12 @@ public:
     // then goes through the guide, which shows the tuned channel here and presses Record after the
     // channel enumeration; the channel-listing box shows and hides the listing.
     void setChannelGuide(ChannelGuide *guide);
+    ChannelGuide *channelGuide() const { return m_guide; }
+    // The receiver link, once start-up has made it (the Mute and Radio ID items talk to the receiver).
+    void setReceiverLink(ReceiverLink *link) { m_link = link; }
+    ReceiverLink *receiverLink() const { return m_link; }
+    // What the menus, buttons and boxes open in windows built elsewhere.
+    WindowHooks &hooks() { return m_hooks; }
     void setChannelListing(frmChannels *listing);
     frmChannels *channelListing() const { return m_channels; }
 
@@ -271,6 +299,7 @@ private:
     void createMenus();
     void layoutControls();
     void connectTwins();
+    void connectHooks();
 
     // ---- Start-up pieces.
     void restorePosition();
@@ -298,7 +327,9 @@ private:
     std::function<void()> m_stopHandler;
     std::function<void()> m_recordHandler;
     ChannelGuide *m_guide = nullptr;
+    ReceiverLink *m_link = nullptr;
     QPointer<frmChannels> m_channels;
+    WindowHooks m_hooks;
 };
 
 } // namespace solvenar

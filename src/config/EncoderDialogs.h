@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace solvenar {
+
+class MainWindow;
+
+// Opens the encoder dialog of an output format ("G726", "MP3", "OGG", "RAW", "VOX" or "WAV") modally
+// over parent; the dialog edits the main window's record of that format and stores its keys on OK.
+// Returns false when the format has no dialog (nothing opened).
+bool ShowEncoderDialog(const QString &format, MainWindow &main, QWidget *parent);
+
+} // namespace solvenar
