@@ -1,9 +1,9 @@
 #include "app/frmSolvenar.h"
 
-#include "app/WindowPlacement.h"
 #include "channels/frmChannels.h"
 #include "platform/AppLog.h"
 #include "platform/Paths.h"
+#include "platform/WindowPlacement.h"
 #include "platform/audio/AudioInputs.h"
 #include "receiver/ChannelGuide.h"
 #include "recorder/Timing.h"
@@ -11,13 +11,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -355,12 +353,7 @@ void frmSolvenar::LoadSettings()
 
 void frmSolvenar::restorePosition()
 {
-    const QPoint wanted(placement::twipsToPixels(m_opt.MainLeft), placement::twipsToPixels(m_opt.MainTop));
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens << screen->geometry();
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    move(placement::onScreen(wanted, screens, primary ? primary->availableGeometry() : QRect()));
+    placement::restorePosition(*this, m_opt.MainTop, m_opt.MainLeft);
 }
 
 void frmSolvenar::mirrorOptions()

@@ -55,6 +55,7 @@ struct WindowHooks
     std::function<void()> radioID;                    // My Radio ID: frmRadioID
     std::function<void(bool atStartup)> updateCheck;  // Check for Update, and the end of start-up
     std::function<void()> reloadSchedule;             // the schedule entries read again
+    std::function<void()> scheduleCheck;              // every twentieth main-loop tick: the executor
 };
 
 // The main window: it holds the options, the encoder option records, the shared state and the

@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "app/frmSolvenar.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"

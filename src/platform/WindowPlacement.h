@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QRect>
 
+class QWidget;
+
 namespace solvenar::placement {
 
 // Window positions are stored in twips: 15 to a logical pixel.
@@ -28,5 +30,9 @@ inline QPoint onScreen(const QPoint &wanted, const QList<QRect> &screens, const 
             return wanted;
     return primaryAvailable.topLeft();
 }
+
+// Moves a window to a stored position (twips), onto the primary screen when it lies on no screen.
+// Every window that restores its position goes through here.
+void restorePosition(QWidget &window, int topTwips, int leftTwips);
 
 } // namespace solvenar::placement

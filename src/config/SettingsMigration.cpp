@@ -1,0 +1,9 @@
+#include "config/SettingsMigration.h"
+
+namespace solvenar {
+
+void TransferSettings(SettingsStore & /*store*/)
+{
+}
+
+} // namespace solvenar
