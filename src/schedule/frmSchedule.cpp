@@ -20,6 +20,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace solvenar {
 
 namespace {
@@ -117,7 +119,7 @@ void frmSchedule::createControls()
     grid->addWidget(makeLabel(this, QStringLiteral("Channel")), 0, 3);
     grid->addWidget(makeLabel(this, QStringLiteral("Start Date")), 0, 4);
     grid->addWidget(makeLabel(this, QStringLiteral("Start Time")), 0, 5, 1, 4);
-    grid->addWidget(makeLabel(this, QStringLiteral("Duration (hh:mm)")), 0, 9, 1, 3);
+    grid->addWidget(makeLabel(this, QStringLiteral("Duration (hh:mm)")), 0, 9);
 
     for (int i = 0; i < Rows; ++i) {
         Row &r = m_rows[size_t(i)];
@@ -141,6 +143,10 @@ void frmSchedule::createControls()
         r.lblEndDateTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.cmdEndDate = makeButton(this, QString(), QStringLiteral("Click to change the date the recording will end"),
                                   1515);
+        // The longest caption a date button shows must fit whole.
+        const int captionWidth = r.cmdStartDate->fontMetrics().horizontalAdvance(QStringLiteral("Every Wednesday")) + 24;
+        r.cmdStartDate->setMinimumWidth(std::max(r.cmdStartDate->minimumWidth(), captionWidth));
+        r.cmdEndDate->setMinimumWidth(std::max(r.cmdEndDate->minimumWidth(), captionWidth));
         r.cboEndHour = makeList(this, QStringLiteral("Select the hour of the end time"), 585);
         r.cboEndMinute = makeList(this, QStringLiteral("Select the minutes of the end time"), 585);
         r.cboEndAMPM = makeList(this, QStringLiteral("Select AM or PM for the end time"), 645);
@@ -159,20 +165,24 @@ void frmSchedule::createControls()
         grid->addWidget(makeLabel(this, QStringLiteral(":")), top, 6);
         grid->addWidget(r.cboStartMinute, top, 7);
         grid->addWidget(r.cboStartAMPM, top, 8);
-        grid->addWidget(r.cboDurationHour, top, 9);
-        grid->addWidget(makeLabel(this, QStringLiteral(":")), top, 10);
-        grid->addWidget(r.cboDurationMinute, top, 11);
-        grid->addWidget(r.chkWholecut, top, 12);
-        grid->addWidget(r.chkGrab, top, 13);
+        auto *duration = new QHBoxLayout;
+        duration->setSpacing(4);
+        duration->addWidget(r.cboDurationHour);
+        duration->addWidget(makeLabel(this, QStringLiteral(":")));
+        duration->addWidget(r.cboDurationMinute);
+        duration->addStretch();
+        grid->addLayout(duration, top, 9);
+        grid->addWidget(r.chkWholecut, top, 10);
+        grid->addWidget(r.chkGrab, top, 11);
         grid->addWidget(r.lblEndDateTime, top + 1, 3);
         grid->addWidget(r.cmdEndDate, top + 1, 4);
         grid->addWidget(r.cboEndHour, top + 1, 5);
         grid->addWidget(makeLabel(this, QStringLiteral(":")), top + 1, 6);
         grid->addWidget(r.cboEndMinute, top + 1, 7);
         grid->addWidget(r.cboEndAMPM, top + 1, 8);
-        grid->addWidget(r.cboMP3BitRate, top + 1, 9, 1, 3);
-        grid->addWidget(r.chkCueslice, top + 1, 12);
-        grid->addWidget(r.chkKill, top + 1, 13);
+        grid->addWidget(r.cboMP3BitRate, top + 1, 9);
+        grid->addWidget(r.chkCueslice, top + 1, 10);
+        grid->addWidget(r.chkKill, top + 1, 11);
         if (i + 1 < Rows)
             grid->setRowMinimumHeight(top + 1, px(780 - 360));
     }

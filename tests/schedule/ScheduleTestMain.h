@@ -3,6 +3,7 @@
 #include "config/MainWindow.h"
 #include "platform/ChannelGrid.h"
 #include "platform/SettingsStore.h"
+#include "recorder/ScheduleFormat.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -44,10 +45,8 @@ public:
     {
         QStringList out;
         for (int n = 1; n <= 10; ++n)
-            for (const char *name : {"ScheduleEnabled", "ScheduleChannel", "ScheduleStartDate", "ScheduleDuration",
-                                     "ScheduleWholecut", "ScheduleCueslice", "ScheduleMatchGrab", "ScheduleMatchKill",
-                                     "ScheduleMP3BitRate"}) {
-                const QString key = QString::fromLatin1(name) + QString::number(n);
+            for (const QString &name : schedule::keyNames()) {
+                const QString key = name + QString::number(n);
                 const std::optional<QString> value = settings.value(key);
                 out << key + (value ? QLatin1Char('=') + *value : QStringLiteral(" missing"));
             }
