@@ -287,11 +287,12 @@ void frmSchedule::loadRow(int i)
 
     m_loading = true;
     const int item = r.cboChannel->findData(v.channel);
-    // A stored channel that the listing does not show (yet) is kept as stored, shown as no choice.
+    // A stored channel that the listing does not show (yet) is kept as stored, shown as no choice;
+    // one that no receiver has shows the default.
     if (item >= 0)
         r.cboChannel->setCurrentIndex(item);
     else
-        r.cboChannel->setCurrentIndex(stored.channel || r.cboChannel->count() == 0 ? -1 : 0);
+        r.cboChannel->setCurrentIndex((stored.channel && v.channelRead) || r.cboChannel->count() == 0 ? -1 : 0);
 
     bool on = v.enabled && v.runnable();
     // A one-off entry that is over loads switched off; its stored key stays as it is.
@@ -479,8 +480,10 @@ schedule::StoredEntry frmSchedule::rowTexts(int i) const
     e.enabled = boxText(r.chkEnabled);
     if (r.cboChannel->currentIndex() >= 0)
         e.channel = QString::number(r.cboChannel->currentData().toInt());
+    else if (stored.channel && schedule::parseEntry(stored, QDateTime()).channelRead)
+        e.channel = *stored.channel;
     else
-        e.channel = stored.channel.value_or(QStringLiteral("1"));
+        e.channel = QStringLiteral("1");
     e.startDate = schedule::storedDatePart(r.cmdStartDate->text()) + QLatin1Char(' ') + r.cboStartHour->currentText()
                   + QLatin1Char(':') + r.cboStartMinute->currentText() + QLatin1Char(' ')
                   + r.cboStartAMPM->currentText();

@@ -164,8 +164,9 @@ void tst_frmSchedule::loadsEachKindOfStoredEntry()
     QCOMPARE(row(3).cboChannel->currentIndex(), -1);
     QCOMPARE(row(3).cboMP3BitRate->currentIndex(), -1);
     QCOMPARE(row(4).cmdStartDate->text(), QStringLiteral("Every Wednesday"));
-    // An entry that cannot run shows switched off.
+    // An entry that cannot run shows switched off, on the default channel.
     QCOMPARE(row(5).chkEnabled->isChecked(), false);
+    QCOMPARE(row(5).cboChannel->currentData().toInt(), 1);
     QCOMPARE(w.Changed(), false);
     QCOMPARE(w.windowTitle(), QStringLiteral("Solvenar Scheduler"));
 }
