@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QPointer>
+
+#include <memory>
+
 namespace solvenar {
 
+class frmSchedule;
 class frmSolvenar;
+class ScheduleExecutor;
 
 // The companion windows and dialogs built outside the main window, plugged into its hooks: the main
 // window's menus, buttons and boxes and the start-up sequence reach them only through those hooks.
@@ -15,8 +21,16 @@ public:
     Companions(const Companions &) = delete;
     Companions &operator=(const Companions &) = delete;
 
+    // The schedule: its executor, and the editor while it is open.
+    ScheduleExecutor &scheduleExecutor() { return *m_executor; }
+    frmSchedule *schedule() const { return m_schedule; }
+
 private:
+    void showSchedule(bool shown);
+
     frmSolvenar &m_main;
+    std::unique_ptr<ScheduleExecutor> m_executor;
+    QPointer<frmSchedule> m_schedule;
 };
 
 } // namespace solvenar

@@ -630,6 +630,45 @@ void frmSolvenar::ReloadSchedule()
         m_hooks.reloadSchedule();
 }
 
+bool frmSolvenar::cmdRecordEnabled() const
+{
+    return cmdRecord->isEnabled();
+}
+
+bool frmSolvenar::cmdStopEnabled() const
+{
+    return cmdStop->isEnabled();
+}
+
+void frmSolvenar::setCmdStopEnabled(bool enabled)
+{
+    cmdStop->setEnabled(enabled);
+}
+
+void frmSolvenar::setUpdateTimerEnabled(bool on)
+{
+    if (on)
+        m_tmrUpdate.start();
+    else
+        m_tmrUpdate.stop();
+}
+
+// The Tag of pctTimer ("1" while a scheduled recording runs) tells the status clock to blink it.
+void frmSolvenar::setScheduledRecordingShown(bool shown)
+{
+    if (shown)
+        lblRemaining->setText(QString());
+    lblRemaining->setVisible(shown);
+    lblcRemaining->setVisible(shown);
+    pctTimer->setProperty("Tag", shown ? QStringLiteral("1") : QStringLiteral("0"));
+    pctTimer->setVisible(shown);
+}
+
+void frmSolvenar::setPctTimerVisible(bool visible)
+{
+    pctTimer->setVisible(visible);
+}
+
 void frmSolvenar::LoadRestrictions()
 {
     m_restrictions.LoadRestrictions(m_opt.MultiUnit);

@@ -156,6 +156,12 @@ public:
     void DoLog(const QString &message) override;
     void DebugPrint(const QString &message) override;
     void ReloadSchedule() override;
+    bool cmdRecordEnabled() const override;
+    bool cmdStopEnabled() const override;
+    void setCmdStopEnabled(bool enabled) override;
+    void setUpdateTimerEnabled(bool on) override;
+    void setScheduledRecordingShown(bool shown) override;
+    void setPctTimerVisible(bool visible) override;
     void LoadPresets() override;
     void LoadRestrictions() override;
     bool IsLoaded(const QString &formName) const override;

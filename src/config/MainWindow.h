@@ -72,6 +72,17 @@ public:
     virtual void ReloadSchedule() {}
     virtual void LoadPresets() {}
 
+    // --- What the schedule executor steers besides Record and Stop.
+    virtual bool cmdRecordEnabled() const { return false; }
+    virtual bool cmdStopEnabled() const { return false; }
+    virtual void setCmdStopEnabled(bool) {}
+    virtual void setUpdateTimerEnabled(bool) {}
+    // The marks of a scheduled recording: lblcRemaining, lblRemaining (emptied) and the picture
+    // pctTimer, whose Tag "1" lets the status clock blink it; hiding them sets the Tag to "0".
+    virtual void setScheduledRecordingShown(bool) {}
+    // pctTimer alone: the status clock's blink shows it again while its Tag is "1".
+    virtual void setPctTimerVisible(bool) {}
+
     // The options in force (a running schedule entry's own, else the user's).
     virtual bool CheckWholecut() const { return false; }
     virtual bool CheckCueslice() const { return false; }

@@ -1,6 +1,7 @@
 #include "recorder/CaptureControl.h"
 
 #include "recorder/EncoderConfiguration.h"
+#include "recorder/ScheduleFormat.h"
 
 #include <QFileInfo>
 
@@ -32,9 +33,12 @@ void CaptureControl::SetFileSpecs(int index)
 {
     BitRateOverride override;
     const ScheduleState &schedule = m_host.Schedule();
-    if (schedule.ScheduleIndex >= 1 && schedule.ScheduleIndex <= ScheduleEntryCount)
-        override = parseBitRateOverride(
-            schedule.ScheduleEntries[static_cast<size_t>(schedule.ScheduleIndex - 1)].MP3BitRate);
+    if (schedule.ScheduleIndex >= 1 && schedule.ScheduleIndex <= ScheduleEntryCount) {
+        // An entry without one of the editor's rates leaves the user's MP3 and Ogg settings alone.
+        const QString &rate = schedule.ScheduleEntries[static_cast<size_t>(schedule.ScheduleIndex - 1)].MP3BitRate;
+        if (schedule::rateTexts().contains(rate))
+            override = parseBitRateOverride(rate);
+    }
     if (index == -1)
         index = 1 - m_capture.CaptureIndex;
     audio::CaptureEncoder *enc = encoder(index);

@@ -33,6 +33,11 @@ struct ScheduleState
     bool ActiveCueslice = false;
     bool ActiveMatchGrab = false;
     bool ActiveMatchKill = false;
+    // The end of the running occurrence (local time), set on every executor pass that finds an entry
+    // active: the status clock counts down to it while ScheduleIndex is not 0.
+    QDateTime ScheduleEnd;
+    // The running entry's EndDate as it was at its start (or at the last logged change of it).
+    QDateTime ActiveEntryEnd;
 };
 
 } // namespace solvenar

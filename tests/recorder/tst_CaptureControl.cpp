@@ -245,6 +245,9 @@ void tst_CaptureControl::scheduleEntryOverridesRateAndChannelsUntilItEnds()
     m_host->schedule.ScheduleEntries[2].MP3BitRate = QString(); // an entry saved without a rate keeps the user's
     m_control->SetFileSpecs(0);
     QCOMPARE(m_host->fileFormatString, QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo"));
+    m_host->schedule.ScheduleEntries[2].MP3BitRate = QStringLiteral("0 Mono"); // no rate of the list: the user's
+    m_control->SetFileSpecs(0);
+    QCOMPARE(m_host->fileFormatString, QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo"));
 
     m_host->fileFormat = QStringLiteral("OGG");
     m_host->schedule.ScheduleEntries[2].MP3BitRate = QStringLiteral("96 Mono");
