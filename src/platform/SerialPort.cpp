@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPort>
+#include <QSocketNotifier>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 namespace solvenar {
@@ -11,10 +13,16 @@ namespace solvenar {
 SerialPort::SerialPort(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
 {
     connect(m_port.get(), &QSerialPort::readyRead, this, &SerialPort::received);
+    // A device that went away or a read that failed.
+    connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
+            lose(m_port->errorString());
+    });
 }
 
 SerialPort::~SerialPort()
 {
+    m_hangUp.reset();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -37,8 +45,7 @@ QString SerialPort::devicePath(int comPort)
 
 bool SerialPort::open()
 {
-    if (m_port->isOpen())
-        m_port->close();
+    close();
     const QString path = devicePath(m_commPort);
     if (path.isEmpty()) {
         m_lastError = QStringLiteral("Invalid port number");
@@ -69,14 +76,34 @@ bool SerialPort::open()
         return false;
     }
     m_port->clearError();
+    m_hangUp = std::make_unique<QSocketNotifier>(m_port->handle(), QSocketNotifier::Read);
+    connect(m_hangUp.get(), &QSocketNotifier::activated, this, &SerialPort::checkHangUp);
     return true;
 }
 
 void SerialPort::close()
 {
+    m_hangUp.reset();
     if (m_port->isOpen())
         m_port->close();
     m_port->clearError();
+}
+
+void SerialPort::checkHangUp()
+{
+    if (!m_port->isOpen())
+        return;
+    pollfd line{static_cast<int>(m_port->handle()), POLLIN, 0};
+    if (::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        lose(QStringLiteral("The line hung up"));
+}
+
+void SerialPort::lose(const QString &reason)
+{
+    if (!m_port->isOpen())
+        return;
+    close();
+    emit lost(reason);
 }
 
 bool SerialPort::isOpen() const
@@ -100,9 +127,10 @@ bool SerialPort::write(const QByteArray &bytes)
         return false;
     const bool ok = m_port->write(bytes) == bytes.size();
     // The bytes leave now: the callers sleep on this thread right after sending.
-    m_port->flush();
+    if (m_port->isOpen())
+        m_port->flush();
     m_port->clearError();
-    return ok;
+    return ok && m_port->isOpen();
 }
 
 QByteArray SerialPort::readAvailable()
@@ -110,6 +138,8 @@ QByteArray SerialPort::readAvailable()
     if (!m_port->isOpen())
         return {};
     pullWaiting();
+    if (!m_port->isOpen())
+        return {};
     QByteArray bytes = m_port->readAll();
     m_port->clearError();
     return bytes;
@@ -120,7 +150,7 @@ qint64 SerialPort::bytesWaiting() const
     if (!m_port->isOpen())
         return 0;
     pullWaiting();
-    return m_port->bytesAvailable();
+    return m_port->isOpen() ? m_port->bytesAvailable() : 0;
 }
 
 void SerialPort::pullWaiting() const

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QSerialPort;
+class QSocketNotifier;
 
 namespace solvenar {
 
@@ -49,11 +50,19 @@ public:
 signals:
     // Bytes arrived.
     void received();
+    // The line hung up (the adapter was unplugged, the peer closed its side) or reading failed: the
+    // port has been closed.
+    void lost(const QString &reason);
 
 private:
     void pullWaiting() const;
+    void checkHangUp();
+    void lose(const QString &reason);
 
     std::unique_ptr<QSerialPort> m_port;
+    // Watches the line for a hang-up, which the port itself never reports: its reads just return
+    // end-of-file, on every pass of the event loop.
+    std::unique_ptr<QSocketNotifier> m_hangUp;
     int m_commPort = 0;
     QString m_lastError;
 };
