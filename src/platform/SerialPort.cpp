@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPort>
-#include <QSocketNotifier>
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -13,16 +12,16 @@ namespace solvenar {
 SerialPort::SerialPort(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
 {
     connect(m_port.get(), &QSerialPort::readyRead, this, &SerialPort::received);
-    // A device that went away or a read that failed.
+    // A device that went away, a line that hung up (its reads return end-of-file from then on, which
+    // the port reports as a failed read), or a read that failed.
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
-            lose(m_port->errorString());
+            lose(hungUp() ? QStringLiteral("The line hung up") : m_port->errorString());
     });
 }
 
 SerialPort::~SerialPort()
 {
-    m_hangUp.reset();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -76,26 +75,22 @@ bool SerialPort::open()
         return false;
     }
     m_port->clearError();
-    m_hangUp = std::make_unique<QSocketNotifier>(m_port->handle(), QSocketNotifier::Read);
-    connect(m_hangUp.get(), &QSocketNotifier::activated, this, &SerialPort::checkHangUp);
     return true;
 }
 
 void SerialPort::close()
 {
-    m_hangUp.reset();
     if (m_port->isOpen())
         m_port->close();
     m_port->clearError();
 }
 
-void SerialPort::checkHangUp()
+bool SerialPort::hungUp() const
 {
     if (!m_port->isOpen())
-        return;
+        return false;
     pollfd line{static_cast<int>(m_port->handle()), POLLIN, 0};
-    if (::poll(&line, 1, 0) > 0 && (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-        lose(QStringLiteral("The line hung up"));
+    return ::poll(&line, 1, 0) > 0 && (line.revents & POLLHUP) != 0;
 }
 
 void SerialPort::lose(const QString &reason)

@@ -7,7 +7,6 @@
 #include <memory>
 
 class QSerialPort;
-class QSocketNotifier;
 
 namespace solvenar {
 
@@ -56,13 +55,12 @@ signals:
 
 private:
     void pullWaiting() const;
-    void checkHangUp();
+    bool hungUp() const;
+    // Closes the port and reports it lost; the port's read notification would otherwise fire on
+    // every pass of the event loop.
     void lose(const QString &reason);
 
     std::unique_ptr<QSerialPort> m_port;
-    // Watches the line for a hang-up, which the port itself never reports: its reads just return
-    // end-of-file, on every pass of the event loop.
-    std::unique_ptr<QSocketNotifier> m_hangUp;
     int m_commPort = 0;
     QString m_lastError;
 };

@@ -387,9 +387,7 @@ void TestReceiverLink::aVanishedReceiverClosesThePort()
     rig.receiver.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.link->pcrPortOpen(), Patience);
     const QStringList trace = rig.traceLines();
-    QVERIFY2(std::any_of(trace.cbegin(), trace.cend(),
-                         [](const QString &line) { return line.startsWith(QLatin1String(" !PortLost ")); }),
-             qPrintable(trace.join(QLatin1Char('\n'))));
+    QCOMPARE(trace.last(), QStringLiteral(" !PortLost The line hung up"));
 
     // Later operations end at once, without a wait.
     rig.clock.traceSleeps = true;
