@@ -411,7 +411,8 @@ void tst_frmChannels::fitsTheFontWithAFullLineUp()
     int columns = 0;
     for (int c = 0; c < ChannelGrid::Columns; ++c)
         columns += grid.columnWidth(c);
-    QVERIFY2(columns <= grid.viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(grid.viewport()->width())));
+    QVERIFY2(columns <= grid.viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(grid.viewport()->width())));
 
     // Each title has room for its sort marker, in either direction.
     const QStringList titles = l.titles();
@@ -419,8 +420,12 @@ void tst_frmChannels::fitsTheFontWithAFullLineUp()
         const QString title = c == 0 ? titles.at(c).mid(2) : titles.at(c);
         for (const QString &marker : {QStringLiteral("> "), QStringLiteral("< ")}) {
             grid.setTextMatrix(0, c, marker + title);
-            QVERIFY2(header->sectionSizeHint(c) <= grid.columnWidth(c),
-                     qPrintable(QStringLiteral("%1: %2 > %3").arg(marker + title).arg(header->sectionSizeHint(c)).arg(grid.columnWidth(c))));
+            const int needed = header->sectionSizeHint(c);
+            QVERIFY2(needed <= grid.columnWidth(c),
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(marker + title)
+                                    .arg(needed)
+                                    .arg(grid.columnWidth(c))));
         }
     }
 
