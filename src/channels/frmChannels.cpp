@@ -7,11 +7,15 @@
 #include "platform/ChannelGrid.h"
 #include "platform/SettingsStore.h"
 #include "platform/SystemSound.h"
+#include "platform/WindowPlacement.h"
 #include "receiver/AppState.h"
 #include "receiver/Tuning.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <optional>
@@ -31,6 +35,13 @@ const QString &asterisk()
     return name;
 }
 
+const QString Titles[ChannelGrid::Columns] = {QStringLiteral("CH"), QStringLiteral("Station Name"),
+                                              QStringLiteral("Artist"), QStringLiteral("Song"),
+                                              QStringLiteral("Station Genre")};
+
+// The widest channel number the receiver reports.
+const QString WidestChannel = QStringLiteral("255");
+
 } // namespace
 
 frmChannels::frmChannels(AppState &state, MainWindow &main, SystemSound &sound, QWidget *parent)
@@ -41,10 +52,10 @@ frmChannels::frmChannels(AppState &state, MainWindow &main, SystemSound &sound, 
     setWindowTitle(QStringLiteral("Solvenar Channels"));
     m_keys->watch(m_grid);
 
-    setFixedWidth(px(WidthTwips));
+    fitColumns();
     setMinimumHeight(px(MinHeightTwips));
-    resize(px(WidthTwips), px(DefaultHeightTwips));
-    m_grid->setGeometry(0, 0, px(WidthTwips), px(DefaultHeightTwips - GridMarginTwips));
+    resize(width(), px(DefaultHeightTwips));
+    m_grid->setGeometry(rect());
 
     m_tmrChannelChange.setInterval(timing::ChannelChangeDelayMs);
     connect(&m_tmrChannelChange, &QTimer::timeout, this, &frmChannels::tmrChannelChangeTimer);
@@ -64,17 +75,12 @@ frmChannels::~frmChannels() = default;
 void frmChannels::FormSetup()
 {
     m_ignoreMove = true;
-    m_grid->setColWidth(0, 435);
-    for (int c = 1; c < ChannelGrid::Columns; ++c)
-        m_grid->setColWidth(c, 2000);
-    static const QString titles[ChannelGrid::Columns] = {QStringLiteral("CH"), QStringLiteral("Station Name"),
-                                                         QStringLiteral("Artist"), QStringLiteral("Song"),
-                                                         QStringLiteral("Station Genre")};
     m_grid->setRow(0);
     for (int c = 0; c < ChannelGrid::Columns; ++c) {
         m_grid->setCol(c);
-        m_grid->setText(titles[c]);
+        m_grid->setText(Titles[c]);
     }
+    fitColumns();
     m_grid->setCol(0);
     m_markedColumn = -1;
     m_sortColumn = -1;
@@ -106,6 +112,44 @@ void frmChannels::markColumn(int column, bool ascending)
     m_grid->setTextMatrix(0, column, (ascending ? QStringLiteral("> ") : QStringLiteral("< "))
                                          + m_grid->TextMatrix(0, column));
     m_markedColumn = column;
+}
+
+void frmChannels::fitColumns()
+{
+    int need[ChannelGrid::Columns] = {};
+    for (int c = 0; c < ChannelGrid::Columns; ++c) {
+        for (const QString &marker : {QStringLiteral("> "), QStringLiteral("< ")})
+            need[c] = std::max(need[c], m_grid->headerWidthFor(c, marker + Titles[c]));
+    }
+    need[0] = std::max(need[0], m_grid->cellWidthFor(WidestChannel));
+
+    const int bar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid->verticalScrollBar());
+    const int chrome = 2 * m_grid->frameWidth() + bar;
+    int needed = chrome;
+    for (const int n : need)
+        needed += n;
+    const int windowWidth = std::max(px(WidthTwips), needed);
+    setFixedWidth(windowWidth);
+
+    // The text columns share the room that is left, equally where their titles allow.
+    const int room = windowWidth - chrome - need[0];
+    const int textColumns = ChannelGrid::Columns - 1;
+    const int widest = *std::max_element(need + 1, need + ChannelGrid::Columns);
+    int widths[ChannelGrid::Columns] = {need[0]};
+    if (room >= widest * textColumns) {
+        for (int c = 1; c < ChannelGrid::Columns; ++c)
+            widths[c] = room / textColumns;
+    } else {
+        const int spare = room - (needed - chrome - need[0]);
+        for (int c = 1; c < ChannelGrid::Columns; ++c)
+            widths[c] = need[c] + spare / textColumns;
+    }
+    int used = 0;
+    for (int c = 0; c < ChannelGrid::Columns - 1; ++c)
+        used += widths[c];
+    widths[ChannelGrid::Columns - 1] = windowWidth - chrome - used;
+    for (int c = 0; c < ChannelGrid::Columns; ++c)
+        m_grid->setColumnWidth(c, widths[c]);
 }
 
 void frmChannels::gridMouseDown()
@@ -241,12 +285,14 @@ void frmChannels::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
-    m_grid->setGeometry(0, 0, width(), std::max(height() - px(GridMarginTwips), 0));
+    m_grid->setGeometry(rect());
 }
 
 void frmChannels::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitColumns();
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
 }
@@ -262,14 +308,13 @@ void frmChannels::restorePosition()
         const std::optional<double> number = stored ? conversions::toNumber(*stored) : std::nullopt;
         return number ? *number : current;
     };
-    const double top = twips(QStringLiteral("ChannelTop"), y() * ChannelGrid::TwipsPerPixel);
-    const double left = twips(QStringLiteral("ChannelLeft"), x() * ChannelGrid::TwipsPerPixel);
-    const double height = twips(QStringLiteral("ChannelHeight"), DefaultHeightTwips);
-    const auto pixels = [](double t) {
-        return static_cast<int>(std::clamp(t / ChannelGrid::TwipsPerPixel, -100000.0, 100000.0));
-    };
-    move(pixels(left), pixels(top));
-    resize(px(WidthTwips), std::max(pixels(height), px(MinHeightTwips)));
+    const auto whole = [](double t) { return static_cast<int>(std::clamp(t, -1.0e9, 1.0e9)); };
+    const int top = whole(twips(QStringLiteral("ChannelTop"), placement::pixelsToTwips(y())));
+    const int left = whole(twips(QStringLiteral("ChannelLeft"), placement::pixelsToTwips(x())));
+    const int height = whole(twips(QStringLiteral("ChannelHeight"), DefaultHeightTwips));
+    // A position on no screen (a damaged value, a monitor unplugged) opens on the primary screen.
+    placement::restorePosition(*this, top, left);
+    resize(width(), std::max(placement::twipsToPixels(height), px(MinHeightTwips)));
 }
 
 void frmChannels::savePosition()

@@ -20,11 +20,11 @@ class frmChannels : public QWidget, public ChannelListing
 {
     Q_OBJECT
 public:
-    // Window geometry in twips.
+    // Window geometry in twips. The window is wider than its default width only when the font
+    // needs more room to show every column whole.
     static constexpr int WidthTwips = 8565;
     static constexpr int MinHeightTwips = 2000;
     static constexpr int DefaultHeightTwips = 7000;
-    static constexpr int GridMarginTwips = 490;
 
     frmChannels(AppState &state, MainWindow &main, SystemSound &sound, QWidget *parent = nullptr);
     ~frmChannels() override;
@@ -72,6 +72,9 @@ private:
     void refuse();
     void SelectCurrentChannel();
     void markColumn(int column, bool ascending);
+    // Column widths and the window's width from the font: three-digit channels, every title with its
+    // sort marker, and all five columns beside the vertical scroll bar.
+    void fitColumns();
     void restorePosition();
     void savePosition();
 

@@ -54,8 +54,10 @@ CommandLine CommandLine::parse(const QString &arguments)
     const qsizetype multi = arguments.indexOf(QLatin1String("/multi"), 0, Qt::CaseInsensitive);
     if (multi >= 0) {
         const QString rest = trimBlanks(arguments.mid(multi + 7));
+        // Units differing only in case are one unit, as the settings store's names are: they share
+        // one section and one set of files.
         if (!rest.isEmpty() && validUnit(rest.front()))
-            result.MultiUnit = rest.left(1);
+            result.MultiUnit = rest.left(1).toLower();
     }
 
     result.DebugMode = arguments.contains(QLatin1String("/debug"), Qt::CaseInsensitive);

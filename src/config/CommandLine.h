@@ -9,7 +9,7 @@ namespace solvenar {
 // first occurrence counts.
 struct CommandLine
 {
-    QString MultiUnit;     // "/multi": unit suffix, empty or one letter, digit, "_" or "-"
+    QString MultiUnit;     // "/multi": unit suffix, empty or one lower-case letter, digit, "_" or "-"
     bool DebugMode = false; // "/debug"
     bool PortGiven = false; // "/port" is present
     int ForcedPort = 0;     // "/port": 1..255, 0 when absent or out of range

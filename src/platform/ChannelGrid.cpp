@@ -1,5 +1,6 @@
 #include "platform/ChannelGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
@@ -75,6 +76,11 @@ ChannelGrid::ChannelGrid(QWidget *parent) : QTableWidget(0, Columns, parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
     setSortingEnabled(false);
+    // Tab leaves the grid as on other desktop grids: walking its cells would move the selection,
+    // and a moved selection tunes the receiver.
+    setTabKeyNavigation(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowsToFont();
 
     connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
         if (!m_syncing && row >= 0 && col >= 0)
@@ -242,6 +248,50 @@ void ChannelGrid::Sort(int how)
     for (int r = 1; r < Rows(); ++r)
         for (int c = 0; c < Columns; ++c)
             setTextMatrix(r, c, rows[static_cast<size_t>(r - 1)].at(c));
+}
+
+int ChannelGrid::cellWidthFor(const QString &text) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const QSize size = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+    return size.width() + (showGrid() ? 1 : 0);
+}
+
+int ChannelGrid::headerWidthFor(int col, const QString &title)
+{
+    // The header measures its own sections (margins, frame, font of the style): ask it with the title
+    // in place.
+    QTableWidgetItem *item = horizontalHeaderItem(col);
+    if (!item)
+        return 0;
+    const QString shown = item->text();
+    const QSignalBlocker quiet(model());
+    item->setText(title);
+    const int width = horizontalHeader()->sectionSizeHint(col);
+    item->setText(shown);
+    return width;
+}
+
+void ChannelGrid::fitRowsToFont()
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("0");
+    const int height = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height()
+                       + (showGrid() ? 1 : 0);
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void ChannelGrid::changeEvent(QEvent *event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRowsToFont();
 }
 
 int ChannelGrid::numberOf(const QString &cell)

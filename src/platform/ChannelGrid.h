@@ -44,6 +44,10 @@ public:
     // Writes the cell at Row, Col.
     void setText(const QString &text);
     void setColWidth(int col, int twips);
+    // The width a column needs to show a cell's text whole, or a header title in column `col`, in
+    // pixels at the grid's font and style.
+    int cellWidthFor(const QString &text) const;
+    int headerWidthFor(int col, const QString &title);
 
     // Appends one row; the text's cells are separated by tab characters.
     void AddItem(const QString &text);
@@ -79,6 +83,7 @@ signals:
     void DblClick();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
@@ -88,6 +93,8 @@ public:
     void keyboardSearch(const QString &search) override;
 
 private:
+    // Rows as high as one line of the font, and no higher.
+    void fitRowsToFont();
     void userMovedTo(int tableRow, int col);
     void showSelection();
     void applyState(int row, int col, int rowSel, int colSel);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSerialPort>
 
+#include <poll.h>
 #include <sys/stat.h>
 
 namespace solvenar {
@@ -11,6 +12,12 @@ namespace solvenar {
 SerialPort::SerialPort(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
 {
     connect(m_port.get(), &QSerialPort::readyRead, this, &SerialPort::received);
+    // A device that went away, a line that hung up (its reads return end-of-file from then on, which
+    // the port reports as a failed read), or a read that failed.
+    connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
+            lose(hungUp() ? QStringLiteral("The line hung up") : m_port->errorString());
+    });
 }
 
 SerialPort::~SerialPort()
@@ -37,8 +44,7 @@ QString SerialPort::devicePath(int comPort)
 
 bool SerialPort::open()
 {
-    if (m_port->isOpen())
-        m_port->close();
+    close();
     const QString path = devicePath(m_commPort);
     if (path.isEmpty()) {
         m_lastError = QStringLiteral("Invalid port number");
@@ -79,6 +85,22 @@ void SerialPort::close()
     m_port->clearError();
 }
 
+bool SerialPort::hungUp() const
+{
+    if (!m_port->isOpen())
+        return false;
+    pollfd line{static_cast<int>(m_port->handle()), POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & POLLHUP) != 0;
+}
+
+void SerialPort::lose(const QString &reason)
+{
+    if (!m_port->isOpen())
+        return;
+    close();
+    emit lost(reason);
+}
+
 bool SerialPort::isOpen() const
 {
     return m_port->isOpen();
@@ -100,9 +122,10 @@ bool SerialPort::write(const QByteArray &bytes)
         return false;
     const bool ok = m_port->write(bytes) == bytes.size();
     // The bytes leave now: the callers sleep on this thread right after sending.
-    m_port->flush();
+    if (m_port->isOpen())
+        m_port->flush();
     m_port->clearError();
-    return ok;
+    return ok && m_port->isOpen();
 }
 
 QByteArray SerialPort::readAvailable()
@@ -110,6 +133,8 @@ QByteArray SerialPort::readAvailable()
     if (!m_port->isOpen())
         return {};
     pullWaiting();
+    if (!m_port->isOpen())
+        return {};
     QByteArray bytes = m_port->readAll();
     m_port->clearError();
     return bytes;
@@ -120,7 +145,7 @@ qint64 SerialPort::bytesWaiting() const
     if (!m_port->isOpen())
         return 0;
     pullWaiting();
-    return m_port->bytesAvailable();
+    return m_port->isOpen() ? m_port->bytesAvailable() : 0;
 }
 
 void SerialPort::pullWaiting() const

@@ -49,9 +49,16 @@ public:
 signals:
     // Bytes arrived.
     void received();
+    // The line hung up (the adapter was unplugged, the peer closed its side) or reading failed: the
+    // port has been closed.
+    void lost(const QString &reason);
 
 private:
     void pullWaiting() const;
+    bool hungUp() const;
+    // Closes the port and reports it lost; the port's read notification would otherwise fire on
+    // every pass of the event loop.
+    void lose(const QString &reason);
 
     std::unique_ptr<QSerialPort> m_port;
     int m_commPort = 0;

@@ -1,5 +1,6 @@
 #include "receiver/ChannelListFile.h"
 
+#include "platform/AnsiText.h"
 #include "platform/ChannelGrid.h"
 #include "platform/Paths.h"
 #include "receiver/AppState.h"
@@ -119,9 +120,9 @@ void ChannelListFile::LoadChannels()
         ChannelRecord &record = table.Channels[static_cast<size_t>(row)];
         record = ChannelRecord{};
         record.Number = static_cast<int>(number);
-        record.Name = QString::fromLatin1(fields.value(1));
+        record.Name = ansi::decode(fields.value(1));
         if (record.Number != 1)
-            record.Genre = QString::fromLatin1(fields.value(4));
+            record.Genre = ansi::decode(fields.value(4));
         table.ChannelIndex[static_cast<size_t>(record.Number)] = row;
 
         if (!m_listing)
@@ -182,7 +183,7 @@ void ChannelListFile::SaveChannels()
 
     QByteArray bytes;
     for (const auto &entry : entries)
-        bytes += entry.second.toLatin1() + "\r\n";
+        bytes += ansi::encode(entry.second) + "\r\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;

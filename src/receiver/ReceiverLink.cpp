@@ -30,6 +30,14 @@ ReceiverLink::ReceiverLink(AppState &state, AppLog &log, Clock &clock, QObject *
             },
             Qt::QueuedConnection);
     });
+    // The receiver vanished: the link reads as closed from now on, so no wait runs for an answer
+    // that cannot come, and the program goes on without the receiver.
+    connect(m_port.get(), &SerialPort::lost, this, [this](const QString &reason) {
+        m_portOpenState = false;
+        m_link.pcrWaitingForResponse = false;
+        if (m_log.traceOpen())
+            m_log.trace(QStringLiteral(" !PortLost ") + reason);
+    });
 }
 
 ReceiverLink::~ReceiverLink() = default;

@@ -1,5 +1,6 @@
 #include "receiver/ReplyDecoder.h"
 
+#include "platform/AnsiText.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
 #include "receiver/AppState.h"
@@ -35,7 +36,7 @@ QString textAt(const QByteArray &frame, int first, int count)
 {
     if (first > frame.size())
         return {};
-    return QString::fromLatin1(frame.mid(first - 1, count));
+    return ansi::decode(frame.mid(first - 1, count));
 }
 
 QChar lowerChar(QChar c)

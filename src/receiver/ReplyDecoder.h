@@ -42,8 +42,9 @@ class ReplyDecoder : public QObject
 {
     Q_OBJECT
 public:
-    // A length field above this is garbage, never a frame the receiver sends.
-    static constexpr int MaxPayloadLength = 1024;
+    // A length field above this is garbage: the longest reply the receiver sends (channel
+    // information) stays well below it, and a false header must not hold back the replies after it.
+    static constexpr int MaxPayloadLength = 128;
 
     ReplyDecoder(ReplyInput &input, LinkState &link, AppState &state, AppLog &log, Clock &clock,
                  QObject *parent = nullptr);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <optional>
+
 namespace solvenar::naming {
 
 namespace {
@@ -49,20 +51,34 @@ QString ExpandTemplate(const NamingInputs &in)
     // value can never start a folder.
     t.replace(Backslash, Tab);
 
-    const QString recorded = QStringLiteral("%1").arg(in.Recorded, 3, 10, QLatin1Char('0'));
-    const std::pair<QLatin1String, QString> tokens[] = {
-        {QLatin1String("%a"), WithoutControls(in.Artist)},
-        {QLatin1String("%s"), WithoutControls(in.Song)},
-        {QLatin1String("%c"), QString::number(in.Channel)},
-        {QLatin1String("%t"), WithoutControls(in.Station)},
-        {QLatin1String("%g"), WithoutControls(in.Genre)},
-        {QLatin1String("%d"), in.SessionStart.toString(QStringLiteral("yyyyMMdd_HHmm"))},
-        {QLatin1String("%n"), recorded},
+    // Tokens are read from the template alone: a receiver text such as "100%Natural" goes in as it
+    // stands and is never taken for a token itself.
+    const auto value = [&in](QChar letter) -> std::optional<QString> {
+        switch (letter.toLower().unicode()) {
+        case u'a': return WithoutControls(in.Artist);
+        case u's': return WithoutControls(in.Song);
+        case u'c': return QString::number(in.Channel);
+        case u't': return WithoutControls(in.Station);
+        case u'g': return WithoutControls(in.Genre);
+        case u'd': return in.SessionStart.toString(QStringLiteral("yyyyMMdd_HHmm"));
+        case u'n': return QStringLiteral("%1").arg(in.Recorded, 3, 10, QLatin1Char('0'));
+        default: return std::nullopt;
+        }
     };
-    for (const auto &[token, value] : tokens)
-        t.replace(token, value, Qt::CaseInsensitive);
+    QString expanded;
+    expanded.reserve(t.size());
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('%') && i + 1 < t.size()) {
+            if (std::optional<QString> v = value(t[i + 1])) {
+                expanded += v->replace(Backslash, QLatin1Char('-'));
+                ++i;
+                continue;
+            }
+        }
+        expanded += t[i];
+    }
+    t = expanded;
 
-    t.replace(Backslash, QLatin1Char('-'));
     t.replace(Tab, Backslash);
     for (const char16_t c : std::u16string_view(ReplacedCharacters))
         t.replace(QChar(c), QLatin1Char('-'));
@@ -84,7 +100,10 @@ void NameSong(const NamingInputs &in, CaptureRecord &slot)
     const QString t = ExpandTemplate(in);
     const qsizetype cut = t.lastIndexOf(Backslash);
     const QString folderPart = cut >= 0 ? t.left(cut + 1) : QString();
-    const QString name = SafePart(cut >= 0 ? t.mid(cut + 1) : t);
+    QString name = SafePart(cut >= 0 ? t.mid(cut + 1) : t);
+    // An empty name would leave a file of the extension alone: hidden, and taken by every such song.
+    if (name.isEmpty())
+        name = QStringLiteral("1");
 
     // The folders are created without the blanks around their names, and the song goes into
     // exactly the folders that were created.

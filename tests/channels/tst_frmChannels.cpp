@@ -11,7 +11,10 @@
 #include "receiver/ReceiverLink.h"
 #include "receiver/Tuning.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +105,9 @@ private slots:
     void closingHidesUntilTheProgramQuits();
     void keepsItsWidthAndAMinimumHeight();
     void doubleClickOnAnArtistOffersIt();
+    void aPositionOnNoScreenOpensOnThePrimaryScreen();
+    void tabLeavesTheGridAlone();
+    void fitsTheFontWithAFullLineUp();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -328,7 +334,7 @@ void tst_frmChannels::keepsItsWidthAndAMinimumHeight()
     QCOMPARE(l.window.width(), 8565 / 15);
     QCOMPARE(l.window.height(), 2000 / 15);
     l.window.resize(900, 400);
-    QCOMPARE(l.window.grdChannels().height(), 400 - 490 / 15);
+    QCOMPARE(l.window.grdChannels().geometry(), l.window.rect());
     l.window.showMaximized();
     QTRY_COMPARE_WITH_TIMEOUT(l.window.isMaximized(), false, PeerTimeoutMs);
 }
@@ -352,6 +358,84 @@ void tst_frmChannels::doubleClickOnAnArtistOffersIt()
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, station);
     QCOMPARE(offered.count(), 1);
     QCOMPARE(grid.channelAt(grid.Row()), 4);
+}
+
+void tst_frmChannels::aPositionOnNoScreenOpensOnThePrimaryScreen()
+{
+    Listing l(m_dir->path());
+    // A damaged value, or a monitor unplugged since the last run.
+    l.main.settings.write(QStringLiteral("ChannelTop"), QStringLiteral("-90000"));
+    l.main.settings.write(QStringLiteral("ChannelLeft"), QStringLiteral("900000"));
+    frmChannels again(l.state, l.main, l.sound);
+    QCOMPARE(again.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+}
+
+void tst_frmChannels::tabLeavesTheGridAlone()
+{
+    Listing l(m_dir->path(), {4, 8, 15});
+    l.main.channel = 4;
+    ChannelGrid &grid = l.window.grdChannels();
+    l.window.setIgnoreMove(true);
+    grid.selectChannelRow(1);
+    l.window.setIgnoreMove(false);
+    grid.setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&grid, Qt::Key_Tab);
+    QTest::keyClick(&grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(grid.Row(), 1);
+    QCOMPARE(grid.Col(), 1);
+    QCOMPARE(l.window.tmrChannelChange().isActive(), false);
+    QTest::qWait(400);
+    QCOMPARE(l.main.tunes, QList<int>{});
+}
+
+void tst_frmChannels::fitsTheFontWithAFullLineUp()
+{
+    QList<int> all;
+    for (int n = 1; n <= 255; ++n)
+        all << n;
+    Listing l(m_dir->path(), all);
+    l.window.FormSetup();
+    QVERIFY(QTest::qWaitForWindowExposed(&l.window));
+    ChannelGrid &grid = l.window.grdChannels();
+    QHeaderView *header = grid.horizontalHeader();
+    QAbstractItemView &view = grid;
+    QCoreApplication::processEvents();
+
+    // At the default width, every column is whole beside the vertical scroll bar, and the grid
+    // fills the window.
+    QCOMPARE(l.window.width(), 8565 / 15);
+    QCOMPARE(grid.geometry(), l.window.rect());
+    QVERIFY(grid.verticalScrollBar()->isVisible());
+    QVERIFY(!grid.horizontalScrollBar()->isVisible());
+    int columns = 0;
+    for (int c = 0; c < ChannelGrid::Columns; ++c)
+        columns += grid.columnWidth(c);
+    QVERIFY2(columns <= grid.viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(grid.viewport()->width())));
+
+    // Each title has room for its sort marker, in either direction.
+    const QStringList titles = l.titles();
+    for (int c = 0; c < ChannelGrid::Columns; ++c) {
+        const QString title = c == 0 ? titles.at(c).mid(2) : titles.at(c);
+        for (const QString &marker : {QStringLiteral("> "), QStringLiteral("< ")}) {
+            grid.setTextMatrix(0, c, marker + title);
+            const int needed = header->sectionSizeHint(c);
+            QVERIFY2(needed <= grid.columnWidth(c),
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(marker + title)
+                                    .arg(needed)
+                                    .arg(grid.columnWidth(c))));
+        }
+    }
+
+    // Three-digit channels are whole, and the rows are no higher than their text needs.
+    grid.scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(grid.TextMatrix(255, 0), QStringLiteral("255"));
+    QVERIFY2(view.sizeHintForColumn(0) <= grid.columnWidth(0),
+             qPrintable(QStringLiteral("%1 > %2").arg(view.sizeHintForColumn(0)).arg(grid.columnWidth(0))));
+    QCOMPARE(grid.rowHeight(254), view.sizeHintForRow(254));
 }
 
 QTEST_MAIN(tst_frmChannels)

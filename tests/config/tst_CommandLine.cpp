@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("/multi2 then text") << QStringLiteral("/multi2  b") << QStringLiteral("b") << false << false << 0;
         QTest::newRow("first character only") << QStringLiteral("/multi 25") << QStringLiteral("2") << false << false << 0;
         QTest::newRow("unit letter") << QStringLiteral("/Multi x") << QStringLiteral("x") << false << false << 0;
+        QTest::newRow("unit letter in upper case is the same unit")
+            << QStringLiteral("/multi A") << QStringLiteral("a") << false << false << 0;
         QTest::newRow("unit underscore") << QStringLiteral("/multi _") << QStringLiteral("_") << false << false << 0;
         QTest::newRow("unit dash") << QStringLiteral("/multi -") << QStringLiteral("-") << false << false << 0;
         QTest::newRow("unit slash refused") << QStringLiteral("/multi /") << QString() << false << false << 0;

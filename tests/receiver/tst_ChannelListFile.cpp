@@ -44,6 +44,7 @@ private slots:
     void savesInChannelOrderByteForByte();
     void garbledTextsKeepOneLinePerChannel();
     void loadsWhatWasSaved();
+    void keepsTheWindowsMarksByteForByte();
     void loadsLinesAsTheReceiverLinkKeepsThem_data();
     void loadsLinesAsTheReceiverLinkKeepsThem();
     void selectsTheTunedChannelsRow();
@@ -115,6 +116,24 @@ void tst_ChannelListFile::loadsWhatWasSaved()
 
     file.SaveChannels();
     QCOMPARE(readAll(file.filePath()), QByteArray("8\tEight\t\t\t80s\r\n20\tTwenty\t\t\tJazz\r\n"));
+}
+
+void tst_ChannelListFile::keepsTheWindowsMarksByteForByte()
+{
+    const QByteArray bytes("12\tDon\x92t Stop \x80\t\t\tR\x9A\x8F\xE9\r\n");
+    AppState state;
+    ChannelListFile file(state);
+    writeAll(file.filePath(), bytes);
+    file.LoadChannels();
+    QCOMPARE(state.table.recordOf(12).Name, QStringLiteral("Don\u2019t Stop \u20AC"));
+    QCOMPARE(state.table.recordOf(12).Genre, QStringLiteral("R\u0161\u008F\u00E9"));
+    file.SaveChannels();
+    QCOMPARE(readAll(file.filePath()), bytes);
+
+    // What the code page cannot hold is written as "?".
+    state.table.Channels[1].Name = QStringLiteral("\u2192 \U0001F3B5");
+    file.SaveChannels();
+    QCOMPARE(readAll(file.filePath()), QByteArray("12\t? ?\t\t\tR\x9A\x8F\xE9\r\n"));
 }
 
 void tst_ChannelListFile::loadsLinesAsTheReceiverLinkKeepsThem_data()

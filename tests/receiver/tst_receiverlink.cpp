@@ -54,6 +54,7 @@ private slots:
     void openingTwiceTouchesThePortOnce();
     void failedOpenKeepsItsErrorAfterLaterSuccess();
     void onlyCharacterDevicesOpen();
+    void aVanishedReceiverClosesThePort();
 };
 
 void TestReceiverLink::powerOnSendsPreamblesCommandAndFollowUpsWithTheirPauses()
@@ -372,6 +373,32 @@ void TestReceiverLink::onlyCharacterDevicesOpen()
     rig.link->setPcrPortOpen(true);
     QVERIFY(!rig.link->pcrPortOpen());
     QVERIFY(!rig.link->pcrLastError().isEmpty());
+}
+
+void TestReceiverLink::aVanishedReceiverClosesThePort()
+{
+    ReceiverRig rig;
+    rig.log.openTrace();
+    QVERIFY(rig.connect());
+    rig.link->pcrGetSignalLevels();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.link->pcrWaitingForResponse(), Patience);
+
+    // The peer hangs up: the line reads end-of-file from now on.
+    rig.receiver.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.link->pcrPortOpen(), Patience);
+    const QStringList trace = rig.traceLines();
+    QCOMPARE(trace.last(), QStringLiteral(" !PortLost The line hung up"));
+
+    // Later operations end at once, without a wait.
+    rig.clock.traceSleeps = true;
+    QVERIFY(!rig.link->pcrMute(true));
+    QVERIFY(!rig.link->pcrSelectChannel(5));
+    for (const QString &line : rig.traceLines().mid(trace.size()))
+        QVERIFY2(!line.startsWith(QLatin1String(" sleep")) && !line.startsWith(QLatin1String(" > ")), qPrintable(line));
+
+    // The receiver back on the line: the port opens again.
+    QVERIFY(rig.connect());
+    QVERIFY(rig.link->pcrMute(true));
 }
 
 QTEST_MAIN(TestReceiverLink)

@@ -211,6 +211,9 @@ void TestReplyDecoder::replies_data()
     QTest::newRow("length above 1024 is skipped")
         << f("5AA50401") + ReceiverEmulator::unknownReply(0x7C) << QStringList{QStringLiteral(" !InvalidMsgType 7C")}
         << QString() << false;
+    QTest::newRow("length above the longest reply is skipped")
+        << f("5AA50081") + ReceiverEmulator::unknownReply(0x7C) << QStringList{QStringLiteral(" !InvalidMsgType 7C")}
+        << QString() << false;
     QTest::newRow("preamble request is answered")
         << ReceiverEmulator::preambleRequest() << QStringList{QStringLiteral(" > 5A A5 00 03 74 00 01 01 77 ")}
         << QString() << false;
@@ -263,6 +266,19 @@ void TestReplyDecoder::channelInfoFields_data()
     QTest::newRow("line breaks and tabs become blanks")
         << QStringLiteral("Ab\tCd") << QStringLiteral("One\r\nTwo") << QStringLiteral("Ab Cd")
         << QStringLiteral("One  Two");
+    // The emulator sends each character below 256 as that byte: these are the bytes 80 to 9F.
+    QString high;
+    for (int b = 0x80; b <= 0x9F; ++b)
+        high += QChar(b);
+    QTest::newRow("bytes 80 to 9F are the Windows marks")
+        << high.left(16) << high.mid(16)
+        << QStringLiteral("\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021"
+                          "\u02C6\u2030\u0160\u2039\u0152\u008D\u017D\u008F")
+        << QStringLiteral("\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014"
+                          "\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178");
+    QTest::newRow("a curly apostrophe")
+        << QStringLiteral("DON\u0092T STOP") << QStringLiteral("\u0093Hey\u0094 \u0080 5")
+        << QStringLiteral("Don\u2019T Stop") << QStringLiteral("\u201CHey\u201D \u20AC 5");
     QTest::newRow("empty") << QString() << QString() << QString() << QString();
 }
 

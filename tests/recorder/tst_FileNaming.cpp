@@ -62,8 +62,13 @@ void tst_FileNaming::namesTheSongFromTheTemplate_data()
     QTest::newRow("control characters of the receiver are dropped, a tab makes no folder")
         << "%a - %s" << "/" << "A\tB" << "C\x01" "D\nE" << "" << "" << 0 << "MP3"
         << "/" << "AB - CDE" << "mp3";
-    QTest::newRow("a value holding a later token gets that token's value")
-        << "%a - %s" << "/" << "Art" << "x%cy" << "" << "" << 0 << "MP3" << "/" << "Art - x20y" << "mp3";
+    QTest::newRow("a title holding a token's text goes in as it stands")
+        << "%a - %s" << "/" << "Art" << "100%Natural x%cy" << "" << "" << 0 << "MP3" << "/"
+        << "Art - 100-Natural x-cy" << "mp3";
+    QTest::newRow("an artist holding an earlier token's text goes in as it stands")
+        << "%n %a - %s" << "/" << "%s" << "Tit" << "" << "" << 3 << "MP3" << "/" << "003 -s - Tit" << "mp3";
+    QTest::newRow("an empty last part names the song 1")
+        << "%a\\%s" << "/" << "A" << "" << "" << "" << 0 << "WAV" << "/A/" << "1" << "wav";
     QTest::newRow("a misspelt token's percent sign becomes '-'")
         << "%x %a" << "/" << "Art" << "" << "" << "" << 0 << "MP3" << "/" << "-x Art" << "mp3";
     QTest::newRow("a template without folders puts the song into the output folder")

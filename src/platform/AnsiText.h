@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace solvenar::ansi {
+
+// The receiver's texts and the files kept in its form use the Windows "ANSI" code page 1252: Latin-1
+// except that bytes 80 to 9F carry the euro sign, curly quotes, dashes and a few letters. The five
+// bytes the code page leaves unused stand for the control characters of the same value, so every byte
+// survives a decode and an encode unchanged.
+QString decode(QByteArrayView bytes);
+
+// A character the code page lacks becomes "?".
+QByteArray encode(QStringView text);
+
+} // namespace solvenar::ansi
