@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
+
 namespace solvenar {
 
+class frmConfig;
 class frmSolvenar;
 
 // The companion windows and dialogs built outside the main window, plugged into its hooks: the main
@@ -17,6 +20,10 @@ public:
 
 private:
     frmSolvenar &m_main;
+
+    // Configuration: one dialog at a time, made afresh at each opening.
+    void showConfiguration(bool firstRun);
+    QPointer<frmConfig> m_config;
 };
 
 } // namespace solvenar
