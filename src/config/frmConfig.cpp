@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -449,8 +450,20 @@ void frmConfig::closeByCode()
 {
     focusMainWindow();
     m_closingByCode = true;
+    const QPointer<frmConfig> self(this);
     close();
-    m_closingByCode = false;
+    if (self)
+        m_closingByCode = false;
+}
+
+void frmConfig::closeAsUser()
+{
+    m_closingAsUser = true;
+    const QPointer<frmConfig> self(this);
+    close();
+    // A dialog that deletes itself on close is gone by now.
+    if (self)
+        m_closingAsUser = false;
 }
 
 void frmConfig::focusMainWindow()
@@ -488,7 +501,7 @@ bool frmConfig::Form_QueryUnload(bool fromUser)
 
 void frmConfig::closeEvent(QCloseEvent *event)
 {
-    if (Form_QueryUnload(event->spontaneous())) {
+    if (Form_QueryUnload(event->spontaneous() || m_closingAsUser)) {
         event->ignore();
         return;
     }

@@ -25,9 +25,9 @@ public:
 
     bool changed() const { return mbChanged; }
 
-    // The close request. fromUser: the window's close button or system menu, which asks about unsaved
-    // changes; a close by the program asks nothing. Returns true when the dialog stays open.
-    bool Form_QueryUnload(bool fromUser);
+    // A close request as the window's close button makes it (the window system's own request comes
+    // in as such): it asks about unsaved changes, where a close by the program asks nothing.
+    void closeAsUser();
 
     // ---- The controls, by their design names.
     QComboBox *cboDevice = nullptr;
@@ -77,6 +77,8 @@ private:
     void chkAGCEnabled_Click();
     void cmdDefault_Click();
     void applyFormat(const QString &format);
+    // Returns true when the dialog stays open.
+    bool Form_QueryUnload(bool fromUser);
     void closeByCode();
     void focusMainWindow();
     void savePosition();
@@ -85,6 +87,7 @@ private:
     bool mbLoading = false;
     bool mbChanged = false;
     bool m_closingByCode = false;
+    bool m_closingAsUser = false;
 };
 
 } // namespace solvenar
