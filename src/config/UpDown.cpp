@@ -21,10 +21,11 @@ UpDown::UpDown(QLineEdit &buddy, int minimum, int maximum, QWidget *parent)
         button->setArrowType(button == m_up ? Qt::UpArrow : Qt::DownArrow);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        button->setFixedWidth(16);
+        // The two arrows together are as tall as the box they step.
+        button->setFixedSize(16, std::max(buddy.sizeHint().height() / 2, 8));
         column->addWidget(button);
     }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }

@@ -174,13 +174,14 @@ void frmConfig::createControls()
     auto *grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     int row = 0;
-    const auto line = [&](const QString &text, QWidget *first, QWidget *second = nullptr) {
+    // A box with its button fills the row; a list or check box keeps its own width.
+    const auto line = [&](const QString &text, QWidget *first, QWidget *second = nullptr, bool fill = true) {
         grid->addWidget(caption(this, text), row, 0);
         auto *cells = new QHBoxLayout;
         cells->addWidget(first);
         if (second)
             cells->addWidget(second);
-        else
+        if (!second || !fill)
             cells->addStretch(1);
         grid->addLayout(cells, row++, 1);
     };
@@ -215,7 +216,7 @@ void frmConfig::createControls()
     line(QStringLiteral("Minimum Song Length:"), cboMinLength);
     line(QStringLiteral("Maximum Song Length:"), cboMaxLength);
     line(QStringLiteral("Song Change Delay:"), cboSongDelay,
-         caption(this, QStringLiteral("ms   (1000 ms = 1 second)"), Qt::AlignLeft | Qt::AlignVCenter));
+         caption(this, QStringLiteral("ms   (1000 ms = 1 second)"), Qt::AlignLeft | Qt::AlignVCenter), false);
     line(QStringLiteral("Show in Taskbar:"), chkTaskBarMinimized);
 
     auto *buttons = new QHBoxLayout;
@@ -235,7 +236,10 @@ void frmConfig::createControls()
         fontMetrics().horizontalAdvance(QString::fromUtf8(frmFilenameFormatSelect::rows()[6].format)) * 3 / 2 + 12;
     txtFilenameFormat->setMinimumWidth(templateWidth);
     txtFileDir->setMinimumWidth(templateWidth);
-    lblFileExplanation->setMaximumWidth(templateWidth + cmdFilenameFormat->sizeHint().width());
+    // The placeholder legend wraps under the template box; its height follows from its width.
+    const int legendWidth = templateWidth + cmdFilenameFormat->sizeHint().width();
+    lblFileExplanation->setFixedWidth(legendWidth);
+    lblFileExplanation->setMinimumHeight(lblFileExplanation->heightForWidth(legendWidth));
 }
 
 void frmConfig::connectControls()

@@ -76,6 +76,7 @@ frmFilenameFormatSelect::frmFilenameFormatSelect(QLineEdit &templateBox, Setting
     cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     grid->addWidget(cmdCancel, Rows, 1);
+    grid->setVerticalSpacing(fontMetrics().height() / 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     restorePosition();
