@@ -453,21 +453,22 @@ void frmConfig::reject()
 void frmConfig::closeByCode()
 {
     focusMainWindow();
-    m_closingByCode = true;
-    const QPointer<frmConfig> self(this);
-    close();
-    if (self)
-        m_closingByCode = false;
+    closeMarked(m_closingByCode);
 }
 
 void frmConfig::closeAsUser()
 {
-    m_closingAsUser = true;
+    closeMarked(m_closingAsUser);
+}
+
+void frmConfig::closeMarked(bool &mark)
+{
+    mark = true;
     const QPointer<frmConfig> self(this);
     close();
-    // A dialog that deletes itself on close is gone by now.
+    // A dialog that deletes itself on close may be gone by now.
     if (self)
-        m_closingAsUser = false;
+        mark = false;
 }
 
 void frmConfig::focusMainWindow()

@@ -80,6 +80,8 @@ private:
     // Returns true when the dialog stays open.
     bool Form_QueryUnload(bool fromUser);
     void closeByCode();
+    // Closes with mark set for the close handler to read.
+    void closeMarked(bool &mark);
     void focusMainWindow();
     void savePosition();
 
