@@ -1,9 +1,12 @@
 #include "app/Companions.h"
 
 #include "app/frmSolvenar.h"
+#include "config/frmConfig.h"
 #include "platform/Clock.h"
 #include "recorder/ScheduleExecutor.h"
 #include "schedule/frmSchedule.h"
+
+#include <QPushButton>
 
 namespace solvenar {
 
@@ -15,6 +18,9 @@ Companions::Companions(frmSolvenar &main)
     main.hooks().reloadSchedule = [this] { m_executor->ReloadSchedule(); };
     main.hooks().scheduleCheck = [this] { m_executor->Check(); };
     main.hooks().schedule = [this](bool shown) { showSchedule(shown); };
+
+    m_main.hooks().configuration = [this] { showConfiguration(false); };
+    m_main.hooks().firstRunConfiguration = [this] { showConfiguration(true); };
 }
 
 Companions::~Companions()
@@ -22,6 +28,8 @@ Companions::~Companions()
     m_main.hooks().reloadSchedule = {};
     m_main.hooks().scheduleCheck = {};
     m_main.hooks().schedule = {};
+    m_main.hooks().configuration = {};
+    m_main.hooks().firstRunConfiguration = {};
     delete m_schedule.data();
 }
 
@@ -37,6 +45,26 @@ void Companions::showSchedule(bool shown)
     } else if (m_schedule && !m_schedule->InClose() && !m_schedule->Closed()) {
         m_schedule->close();
     }
+}
+
+void Companions::showConfiguration(bool firstRun)
+{
+    if (m_config && !firstRun) {
+        m_config->show();
+        m_config->raise();
+        m_config->activateWindow();
+        return;
+    }
+    auto *config = new frmConfig(m_main, &m_main);
+    config->setAttribute(Qt::WA_DeleteOnClose);
+    m_config = config;
+    if (!firstRun) {
+        config->show();
+        return;
+    }
+    // The first start cannot be cancelled: the user saves a configuration or closes the window.
+    config->cmdCancel->setVisible(false);
+    config->exec();
 }
 
 } // namespace solvenar

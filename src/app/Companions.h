@@ -6,6 +6,7 @@
 
 namespace solvenar {
 
+class frmConfig;
 class frmSchedule;
 class frmSolvenar;
 class ScheduleExecutor;
@@ -31,6 +32,10 @@ private:
     frmSolvenar &m_main;
     std::unique_ptr<ScheduleExecutor> m_executor;
     QPointer<frmSchedule> m_schedule;
+
+    // Configuration: one dialog at a time, made afresh at each opening.
+    void showConfiguration(bool firstRun);
+    QPointer<frmConfig> m_config;
 };
 
 } // namespace solvenar

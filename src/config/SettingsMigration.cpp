@@ -1,9 +1,143 @@
 #include "config/SettingsMigration.h"
 
+#include "config/Conversions.h"
+#include "config/MainSettings.h"
+#include "platform/Paths.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <vector>
+
 namespace solvenar {
 
-void TransferSettings(SettingsStore & /*store*/)
+namespace {
+
+// The older release read numbered families in text order: 1, 10, 2, ..., 9 and 1, 10, 11, 12, 2, ..., 9.
+void addFamily(QStringList &keys, const QString &stem, int count)
 {
+    QStringList names;
+    for (int n = 1; n <= count; ++n)
+        names << stem + QString::number(n);
+    std::sort(names.begin(), names.end());
+    keys << names;
+}
+
+QStringList buildKeys()
+{
+    QStringList keys{
+        QStringLiteral("AdsVisible"), QStringLiteral("BigFormHeight"), QStringLiteral("BigFormLeft"),
+        QStringLiteral("BigFormTop"), QStringLiteral("BigFormWidth"), QStringLiteral("BitRate"),
+        QStringLiteral("Channel"), QStringLiteral("ChannelHeight"), QStringLiteral("ChannelLeft"),
+        QStringLiteral("ChannelTop"), QStringLiteral("ConfigLeft"), QStringLiteral("ConfigTop"),
+        QStringLiteral("DateSelectLeft"), QStringLiteral("DateSelectTop"), QStringLiteral("FileDir"),
+        QStringLiteral("FileFormat"), QStringLiteral("FilenameFormat"), QStringLiteral("InputDevice"),
+        QStringLiteral("LegalAgreement"), QStringLiteral("LogHeight"), QStringLiteral("LogLeft"),
+        QStringLiteral("LogTop"), QStringLiteral("LogWidth"), QStringLiteral("MainLeft"),
+        QStringLiteral("MainTop"), QStringLiteral("TunesiftGrab"), QStringLiteral("TunesiftKill"),
+        QStringLiteral("MaxSongLength"), QStringLiteral("MinSongLength"), QStringLiteral("Wholecut"),
+        QStringLiteral("PortNum"),
+    };
+    addFamily(keys, QStringLiteral("Preset"), 12);
+    keys << QStringLiteral("PresetLeft") << QStringLiteral("PresetTop") << QStringLiteral("RestrictListLeft")
+         << QStringLiteral("RestrictListTop") << QStringLiteral("SaveDuplicates");
+    for (const char *stem : {"ScheduleChannel", "ScheduleDuration", "ScheduleEnabled"})
+        addFamily(keys, QLatin1String(stem), 10);
+    keys << QStringLiteral("ScheduleLeft");
+    for (const char *stem : {"ScheduleMatchGrab", "ScheduleMatchKill", "ScheduleWholecut", "ScheduleRestrict",
+                             "ScheduleStartDate"})
+        addFamily(keys, QLatin1String(stem), 10);
+    keys << QStringLiteral("ScheduleTop") << QStringLiteral("SongDelay") << QStringLiteral("Stereo")
+         << QStringLiteral("TaskBarMinimized") << QStringLiteral("UseRestrictions");
+    return keys;
+}
+
+// Replaces the target only with a complete copy: the copy is written under a temporary name beside
+// it and renamed over it, so a copy that fails half-way leaves the target as it was.
+bool copyReplacing(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 Chunk = 1 << 16;
+    while (!source.atEnd()) {
+        const QByteArray data = source.read(Chunk);
+        if (source.error() != QFileDevice::NoError || target.write(data) != data.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (source.error() != QFileDevice::NoError) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+void moveDataFiles()
+{
+    const QString older = paths::olderDataFolder();
+    if (older.isEmpty())
+        return;
+    const QDir olderDir(older);
+    if (!olderDir.exists())
+        return;
+    // The data folder usually does not exist yet at the first start of this release.
+    paths::ensureDataFolder();
+    const QString data = paths::dataFolder();
+    // Plain files only: hidden files, devices and folders stay, and keep the older folder.
+    const QStringList names = olderDir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        const QString from = olderDir.filePath(name);
+        if (copyReplacing(from, data + QLatin1Char('/') + name))
+            QFile::remove(from);
+    }
+    QDir().rmdir(older);
+}
+
+} // namespace
+
+QString olderSettingsApplication()
+{
+    return QStringLiteral("Ketterby");
+}
+
+const QStringList &migratedKeys()
+{
+    static const QStringList keys = buildKeys();
+    return keys;
+}
+
+void TransferSettings(SettingsStore &store)
+{
+    const QString oldApp = olderSettingsApplication();
+    // Both releases kept their settings in the section of the unit without a suffix.
+    const QString section = settingsSectionName(QString());
+    const std::optional<double> marker =
+        conversions::toNumber(store.read(oldApp, section, QStringLiteral("MainTop"), QStringLiteral("-1")));
+    if (marker && *marker == -1.0)
+        return;
+
+    moveDataFiles();
+
+    const QStringList &keys = migratedKeys();
+    std::vector<bool> written(static_cast<size_t>(keys.size()), true);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const QString value = store.read(oldApp, section, keys[i], QString());
+        if (!value.isEmpty())
+            written[static_cast<size_t>(i)] = store.write(settingsApplication(), section, keys[i], value);
+    }
+    // A key whose write failed stays at the older place, so a later start moves it again.
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        if (written[static_cast<size_t>(i)])
+            store.remove(oldApp, section, keys[i]);
 }
 
 } // namespace solvenar

@@ -9,12 +9,32 @@
 
 namespace solvenar::paths {
 
+namespace {
+
+// $XDG_DATA_HOME, else ~/.local/share; empty when neither it nor the home folder is set.
+QString dataHome()
+{
+    const QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!base.isEmpty() && QDir::isAbsolutePath(base))
+        return base;
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share");
+}
+
+} // namespace
+
 QString dataFolder()
 {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+    QString base = dataHome();
+    if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(base + QStringLiteral("/Solvenar"));
+}
+
+QString olderDataFolder()
+{
+    const QString base = dataHome();
+    return base.isEmpty() ? QString() : QDir::cleanPath(base + QStringLiteral("/Ketterby Solvenar"));
 }
 
 void ensureDataFolder()

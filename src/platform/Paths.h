@@ -8,6 +8,10 @@ namespace solvenar::paths {
 // trailing separator. Computed afresh at every use.
 QString dataFolder();
 
+// The data folder of the older release, beside the data folder ("Ketterby Solvenar"); empty when
+// the user has no home folder, so that nothing is looked for in a folder of nobody's.
+QString olderDataFolder();
+
 // Creates the data folder with its parents; failure is ignored (it usually exists already).
 void ensureDataFolder();
 
