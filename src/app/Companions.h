@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 namespace solvenar {
 
+class ChannelWindows;
 class frmSolvenar;
 
 // The companion windows and dialogs built outside the main window, plugged into its hooks: the main
@@ -17,6 +20,7 @@ public:
 
 private:
     frmSolvenar &m_main;
+    std::unique_ptr<ChannelWindows> m_channelWindows; // grab/kill lists, presets, now playing
 };
 
 } // namespace solvenar
