@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -31,11 +32,18 @@ constexpr int LabelAirPx = 3;
 // narrower, so that a label near the limit does not change at every pass.
 constexpr int LabelSlackPx = 20;
 
-QString buttonText(int channel, const ChannelRecord &record)
+// A line too long for its button ends in "…" rather than being cut at both edges.
+constexpr int ButtonPaddingPx = 10;
+
+QString buttonText(const QPushButton &button, int channel, const ChannelRecord &record)
 {
+    const QFontMetrics metrics(button.font());
+    const int room = button.width() - ButtonPaddingPx;
     // A button shows "&" as an access key unless it is doubled.
-    const auto shown = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
-    return QString::number(channel) + QStringLiteral(" - ") + shown(record.Name) + QLatin1Char('\n')
+    const auto shown = [&](const QString &line) {
+        return metrics.elidedText(line, Qt::ElideRight, room).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    };
+    return shown(QString::number(channel) + QStringLiteral(" - ") + record.Name) + QLatin1Char('\n')
            + shown(record.Artist) + QLatin1Char('\n') + shown(record.Song);
 }
 
@@ -128,7 +136,7 @@ void frmSolvenarNow::refresh()
                 palette.setColor(QPalette::Button, wanted);
                 button->setPalette(palette);
             }
-            text = buttonText(channel, m_state.table.recordOf(channel));
+            text = buttonText(*button, channel, m_state.table.recordOf(channel));
         }
         if (button->text() != text)
             button->setText(text);

@@ -39,6 +39,8 @@ private slots:
     void ctrlFunctionKeysTuneThePresetsChannel();
     void anEmptyPresetOpensTheEditorAlsoWhileRecording();
     void savingDuringAPartialListingKeepsUntouchedPresets();
+    void closingTheEditorAfterAChoiceAsksFirst();
+    void aPresetKeyTypedInTheListingTunes();
     void doubleClicksAddToTheListsInForce();
     void theNowPlayingBoxSurvivesTheShutdown();
 
@@ -200,6 +202,42 @@ void tst_ChannelWindows::savingDuringAPartialListingKeepsUntouchedPresets()
     QCOMPARE(m_window->cmdPresetStation[0]->text(), QStringLiteral("200 - Far && Away  "));
     QCOMPARE(m_window->presetCaption(3), QStringLiteral("44 - X"));
     QTRY_VERIFY(!m_windows->presetEditor());
+}
+
+void tst_ChannelWindows::closingTheEditorAfterAChoiceAsksFirst()
+{
+    addChannel(45, QStringLiteral("Y"), QStringLiteral("A"), QStringLiteral("S"));
+    m_window->mnuPresets->trigger();
+    frmPresets *editor = m_windows->presetEditor();
+    QVERIFY(editor);
+    editor->cboPreset(4)->setCurrentIndex(1);
+    emit editor->cboPreset(4)->activated(1);
+    Answers answers;
+    answers.press(QMessageBox::Cancel);
+    editor->close();
+    QCOMPARE(answers.asked, QStringList{QStringLiteral("Save Preset Changes: You have made changes, do you want to save "
+                                                       "your changes first?")});
+    QVERIFY(m_windows->presetEditor() && editor->isVisible());
+    QCOMPARE(editor->cboPreset(4)->currentText(), QStringLiteral("45 - Y"));
+    answers.press(QMessageBox::No);
+    editor->cmdCancel()->click();
+    QTRY_VERIFY(!m_windows->presetEditor());
+    QVERIFY(!m_window->Settings()->value(QStringLiteral("Preset5")).has_value());
+    QVERIFY(m_window->Settings()->value(QStringLiteral("PresetTop")).has_value());
+}
+
+void tst_ChannelWindows::aPresetKeyTypedInTheListingTunes()
+{
+    m_window->Settings()->write(QStringLiteral("Preset12"), QStringLiteral("7 - Seven"));
+    m_window->LoadPresets();
+    m_listing->show();
+    m_listing->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_listing.get()));
+    m_listing->grdChannels().setFocus();
+    QTest::keyClick(&m_listing->grdChannels(), Qt::Key_F12, Qt::ControlModifier);
+    QTRY_COMPARE(m_window->ChannelNumber(), 7);
+    QVERIFY(m_receiver->waitForFrames(1, 5000));
+    QCOMPARE(selectFramesSent(), QList<QByteArray>{frames::HexToBytes(frames::SelectChannelCmd(7))});
 }
 
 void tst_ChannelWindows::doubleClicksAddToTheListsInForce()
