@@ -30,6 +30,9 @@ double storedTwips(const SettingsSection *settings, const QString &key, double c
 
 void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QString &topKey, const QString &leftKey)
 {
+    // Never stored: the desktop places the window, as it does a new one.
+    if (!settings || (!settings->value(topKey) && !settings->value(leftKey)))
+        return;
     const double top = storedTwips(settings, topKey, placement::pixelsToTwips(window.y()));
     const double left = storedTwips(settings, leftKey, placement::pixelsToTwips(window.x()));
     placement::restorePosition(window, clampedTwips(top), clampedTwips(left));

@@ -12,6 +12,7 @@ class SettingsSection;
 // missing or holds no number leaves that part of the placement as it is.
 namespace windowposition {
 
+// With neither key stored the window is left where the desktop puts it.
 void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QString &topKey,
                     const QString &leftKey);
 void saveTopLeft(const QWidget &window, SettingsSection *settings, const QString &topKey, const QString &leftKey);

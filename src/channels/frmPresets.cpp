@@ -1,5 +1,6 @@
 #include "channels/frmPresets.h"
 
+#include "channels/EditorControls.h"
 #include "channels/Questions.h"
 #include "channels/WindowPosition.h"
 #include "config/MainWindow.h"
@@ -10,10 +11,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace solvenar {
@@ -63,31 +62,18 @@ void frmPresets::buildControls()
         m_lists[static_cast<size_t>(i)] = list;
     }
 
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancel->setToolTip(QStringLiteral("Exit without saving changes"));
-    m_save = new QPushButton(QStringLiteral("&Save"), this);
-    m_save->setObjectName(QStringLiteral("cmdSave"));
-    m_save->setToolTip(QStringLiteral("Save changes and Exit"));
-    for (QPushButton *b : {m_cancel, m_save}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(1035 / 15, 375 / 15);
-    }
+    const editorcontrols::SaveCancelRow row =
+        editorcontrols::makeSaveCancelRow(*this, QStringLiteral("Exit without saving changes"), QStringLiteral("Save changes and Exit"), 1035);
+    m_cancel = row.cancel;
+    m_save = row.save;
     connect(m_cancel, &QPushButton::clicked, this, &frmPresets::cmdCancelClick);
     connect(m_save, &QPushButton::clicked, this, &frmPresets::cmdSaveClick);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, m_cancel, &QPushButton::click);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(m_cancel);
-    bottom->addWidget(m_save);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(instructions);
     outer->addLayout(grid);
-    outer->addLayout(bottom);
+    outer->addLayout(row.layout);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -137,22 +123,14 @@ void frmPresets::save()
 void frmPresets::cmdSaveClick()
 {
     save();
-    giveMainWindowTheFocus();
+    editorcontrols::giveFocusTo(m_main.window());
     close();
 }
 
 void frmPresets::cmdCancelClick()
 {
-    giveMainWindowTheFocus();
+    editorcontrols::giveFocusTo(m_main.window());
     close();
-}
-
-void frmPresets::giveMainWindowTheFocus()
-{
-    if (QWidget *main = m_main.window(); main && main->isVisible()) {
-        main->activateWindow();
-        main->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void frmPresets::closeEvent(QCloseEvent *event)

@@ -40,7 +40,6 @@ private:
     void save();
     void cmdSaveClick();
     void cmdCancelClick();
-    void giveMainWindowTheFocus();
 
     AppState &m_state;
     MainWindow &m_main;

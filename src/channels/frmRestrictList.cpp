@@ -1,5 +1,6 @@
 #include "channels/frmRestrictList.h"
 
+#include "channels/EditorControls.h"
 #include "channels/Questions.h"
 #include "channels/RestrictionFile.h"
 #include "channels/WindowPosition.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,30 +137,17 @@ void frmRestrictList::buildControls()
     line->setFrameShadow(QFrame::Sunken);
     grid->addWidget(line, 0, 3, 2, 1);
 
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_cancel->setToolTip(QStringLiteral("Click to cancel changes and exit"));
-    m_save = new QPushButton(QStringLiteral("&Save"), this);
-    m_save->setObjectName(QStringLiteral("cmdSave"));
-    m_save->setToolTip(QStringLiteral("Click to save changes and exit"));
-    for (QPushButton *b : {m_cancel, m_save}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(1155 / 15, 375 / 15);
-    }
+    const editorcontrols::SaveCancelRow row =
+        editorcontrols::makeSaveCancelRow(*this, QStringLiteral("Click to cancel changes and exit"), QStringLiteral("Click to save changes and exit"), 1155);
+    m_cancel = row.cancel;
+    m_save = row.save;
     connect(m_cancel, &QPushButton::clicked, this, &frmRestrictList::cmdCancelClick);
     connect(m_save, &QPushButton::clicked, this, &frmRestrictList::cmdSaveClick);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, m_cancel, &QPushButton::click);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(m_cancel);
-    bottom->addWidget(m_save);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addLayout(grid, 1);
-    outer->addLayout(bottom);
+    outer->addLayout(row.layout);
 }
 
 void frmRestrictList::restorePosition()
@@ -306,22 +293,14 @@ void frmRestrictList::cmdSaveClick()
 {
     if (!save())
         return;
-    giveMainWindowTheFocus();
+    editorcontrols::giveFocusTo(m_main.window());
     close();
 }
 
 void frmRestrictList::cmdCancelClick()
 {
-    giveMainWindowTheFocus();
+    editorcontrols::giveFocusTo(m_main.window());
     close();
-}
-
-void frmRestrictList::giveMainWindowTheFocus()
-{
-    if (QWidget *main = m_main.window(); main && main->isVisible()) {
-        main->activateWindow();
-        main->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void frmRestrictList::closeEvent(QCloseEvent *event)

@@ -65,7 +65,6 @@ private:
     bool save();
     void cmdSaveClick();
     void cmdCancelClick();
-    void giveMainWindowTheFocus();
 
     AppState &m_state;
     MainWindow &m_main;

@@ -220,7 +220,8 @@ void frmSolvenarNow::restoreGeometry()
     const int left = stored("BigFormLeft", x());
     const int height = stored("BigFormHeight", this->height());
     const int width = stored("BigFormWidth", this->width());
-    placement::restorePosition(*this, top, left);
+    if (settings && (settings->value(QStringLiteral("BigFormTop")) || settings->value(QStringLiteral("BigFormLeft"))))
+        placement::restorePosition(*this, top, left);
     resize(std::max(placement::twipsToPixels(width), minimumWidth()),
            std::max(placement::twipsToPixels(height), minimumHeight()));
 }
