@@ -1,5 +1,6 @@
 #include "app/Companions.h"
 
+#include "app/ChannelWindows.h"
 #include "app/frmSolvenar.h"
 #include "config/frmConfig.h"
 #include "platform/Clock.h"
@@ -12,6 +13,7 @@ namespace solvenar {
 
 Companions::Companions(frmSolvenar &main)
     : m_main(main)
+    , m_channelWindows(std::make_unique<ChannelWindows>(main))
 {
     // The schedule: the executor runs on the main loop's twentieth tick; the box opens the editor.
     m_executor = std::make_unique<ScheduleExecutor>(main.schedule(), main.state(), main, systemClock());

@@ -6,6 +6,7 @@
 
 namespace solvenar {
 
+class ChannelWindows;
 class frmConfig;
 class frmSchedule;
 class frmSolvenar;
@@ -36,6 +37,7 @@ private:
     // Configuration: one dialog at a time, made afresh at each opening.
     void showConfiguration(bool firstRun);
     QPointer<frmConfig> m_config;
+    std::unique_ptr<ChannelWindows> m_channelWindows; // grab/kill lists, presets, now playing
 };
 
 } // namespace solvenar

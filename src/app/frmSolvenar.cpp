@@ -446,6 +446,7 @@ void frmSolvenar::setChannelListing(frmChannels *listing)
     m_channels = listing;
     if (m_guide)
         m_guide->setListing(listing);
+    emit channelListingChanged(listing);
     if (!listing)
         return;
     // Unticked, the box hides the listing and runs its close handler as the user's close would.
@@ -584,7 +585,7 @@ QString frmSolvenar::presetCaption(int index) const
 {
     if (index < 0 || index >= static_cast<int>(cmdPresetStation.size()))
         return {};
-    return cmdPresetStation[static_cast<size_t>(index)]->text();
+    return cmdPresetStation[static_cast<size_t>(index)]->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -594,7 +595,9 @@ void frmSolvenar::LoadPresets()
 {
     for (int n = 1; n <= static_cast<int>(cmdPresetStation.size()); ++n) {
         QPushButton *button = cmdPresetStation[static_cast<size_t>(n - 1)];
-        button->setText(m_settings.read(QStringLiteral("Preset%1").arg(n), QString()));
+        // The station's "&" shows as written, not as an access key.
+        button->setText(m_settings.read(QStringLiteral("Preset%1").arg(n), QString())
+                            .replace(QLatin1Char('&'), QStringLiteral("&&")));
         button->setToolTip(QStringLiteral("Preset %1 (CTRL-F%1)").arg(n));
     }
 }

@@ -298,6 +298,10 @@ public:
     QAction *mnuCheckUpdate = nullptr;
     QAction *mnuRadioID = nullptr;
 
+signals:
+    // The channel listing was joined to the window (or left it, with null).
+    void channelListingChanged(frmChannels *listing);
+
 private:
     // ---- Building the window.
     void createLabels();

@@ -1,3 +1,4 @@
+#include "app/Companions.h"
 #include "app/frmSolvenar.h"
 #include "config/CommandLine.h"
 #include "platform/AppLog.h"
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     AppLog log(systemClock());
     SettingsStore store;
     frmSolvenar window(store, log);
+    Companions companions(window);
 
     // The part of start-up there is so far: switches, tray icon, settings, inputs.
     window.state().Loading = true;

@@ -52,6 +52,9 @@ public:
     QTimer &tmrChannelChange() { return m_tmrChannelChange; }
     int PendingChannel() const { return m_pendingChannel; }
 
+    // Puts the selection back on the tuned channel's row (a row's move, not the user's choice).
+    void SelectCurrentChannel();
+
 signals:
     // A double-click on a non-empty artist (column 2) or song (column 3) cell of a channel row, with
     // the cell's trimmed text: where the artist or the song is offered for the grab and kill lists.
@@ -70,7 +73,6 @@ private:
     void gridSelChange();
     void tmrChannelChangeTimer();
     void refuse();
-    void SelectCurrentChannel();
     void markColumn(int column, bool ascending);
     // Column widths and the window's width from the font: three-digit channels, every title with its
     // sort marker, and all five columns beside the vertical scroll bar.

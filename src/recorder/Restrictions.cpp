@@ -32,12 +32,15 @@ void Restrictions::LoadRestrictions(const QString &multiUnit)
 
 void Restrictions::LoadFrom(const QString &filePath)
 {
-    for (QStringList &list : m_lists)
-        list.clear();
+    m_lists = ReadFile(filePath, MaxEntries);
+}
 
+Restrictions::Lists Restrictions::ReadFile(const QString &filePath, int maxEntries)
+{
+    Lists lists;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return lists;
     const QByteArray content = file.readAll();
     file.close();
 
@@ -54,10 +57,11 @@ void Restrictions::LoadFrom(const QString &filePath)
         const QChar code = line.front();
         if (code < QLatin1Char('0') || code > QLatin1Char('3'))
             continue;
-        QStringList &list = m_lists[static_cast<size_t>(code.unicode() - u'0')];
-        if (list.size() < MaxEntries)
+        QStringList &list = lists[static_cast<size_t>(code.unicode() - u'0')];
+        if (list.size() < maxEntries)
             list.append(line.mid(1));
     }
+    return lists;
 }
 
 bool Restrictions::Matches(const QStringList &entries, const QString &field)

@@ -24,6 +24,13 @@ public:
     // (or with what was read up to the failure).
     void LoadFrom(const QString &filePath);
 
+    using Lists = std::array<QStringList, ListCount>;
+    // The four lists of a list file, in file order, each cut at maxEntries (further lines of a full
+    // list are ignored). The file is UTF-8; lines end in CR LF, a bare LF ends one too. A line whose
+    // first character is "0" to "3" is an entry of that list, its text the rest of the line,
+    // untrimmed; every other line is ignored. A missing or unreadable file gives empty lists.
+    static Lists ReadFile(const QString &filePath, int maxEntries);
+
     // The artist matches an entry of list 0, or the song one of list 1.
     bool IsInGrabList(const QString &artist, const QString &song) const;
     // The same with lists 2 and 3.
@@ -34,7 +41,7 @@ public:
 private:
     static bool Matches(const QStringList &entries, const QString &field);
 
-    std::array<QStringList, ListCount> m_lists;
+    Lists m_lists;
 };
 
 } // namespace solvenar

@@ -1,0 +1,54 @@
+#include "channels/WindowPosition.h"
+
+#include "config/Conversions.h"
+#include "platform/SettingsStore.h"
+#include "platform/WindowPlacement.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace solvenar::windowposition {
+
+namespace {
+
+int clampedTwips(double twips)
+{
+    return static_cast<int>(std::clamp(twips, -1.0e7, 1.0e7));
+}
+
+} // namespace
+
+double storedTwips(const SettingsSection *settings, const QString &key, double current)
+{
+    if (!settings)
+        return current;
+    const std::optional<QString> stored = settings->value(key);
+    const std::optional<double> number = stored ? conversions::toNumber(*stored) : std::nullopt;
+    return number ? *number : current;
+}
+
+void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QString &topKey, const QString &leftKey)
+{
+    // Never stored: the desktop places the window, as it does a new one.
+    if (!settings || (!settings->value(topKey) && !settings->value(leftKey)))
+        return;
+    const double top = storedTwips(settings, topKey, placement::pixelsToTwips(window.y()));
+    const double left = storedTwips(settings, leftKey, placement::pixelsToTwips(window.x()));
+    placement::restorePosition(window, clampedTwips(top), clampedTwips(left));
+}
+
+void saveTopLeft(const QWidget &window, SettingsSection *settings, const QString &topKey, const QString &leftKey)
+{
+    if (!settings)
+        return;
+    settings->write(topKey, QString::number(placement::pixelsToTwips(window.y())));
+    settings->write(leftKey, QString::number(placement::pixelsToTwips(window.x())));
+}
+
+bool isNormal(const QWidget &window)
+{
+    return !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+} // namespace solvenar::windowposition

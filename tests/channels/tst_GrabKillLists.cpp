@@ -1,0 +1,365 @@
+#include "support/Answers.h"
+#include "channels/MainWindowForTests.h"
+
+#include "channels/GrabKillAddition.h"
+#include "channels/RestrictionFile.h"
+#include "channels/frmGrabKill.h"
+#include "channels/frmRestrictList.h"
+#include "receiver/AppState.h"
+#include "recorder/Restrictions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace solvenar;
+using solvenar::test::Answers;
+
+namespace {
+
+// The main window with the grab/kill state the editor and the question use.
+class Main : public test::MainWindowForTests
+{
+public:
+    using MainWindowForTests::MainWindowForTests;
+    void LoadRestrictions() override
+    {
+        ++reloads;
+        lists.LoadRestrictions(QString());
+    }
+    bool IsLoaded(const QString &name) const override { return name == QStringLiteral("frmRestrictList") && editorOpen; }
+    int GrabMode() const override { return grabMode; }
+    void setGrabMode(int mode) override { grabMode = mode; }
+    int chkRestrictList() const override { return box; }
+    void setChkRestrictList(int value) override { box = value; }
+    void windowUnloaded(const QObject *window) override
+    {
+        if (qobject_cast<const frmRestrictList *>(window))
+            editorOpen = false;
+    }
+
+    int reloads = 0;
+    int grabMode = -1;
+    int box = 1;
+    bool editorOpen = false;
+    Restrictions lists;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Makes a folder refuse new files, also for the superuser; false when the system cannot.
+bool lockFolder(const QString &folder, bool locked)
+{
+    if (::geteuid() == 0)
+        return QProcess::execute(QStringLiteral("chattr"), {locked ? QStringLiteral("+i") : QStringLiteral("-i"), folder}) == 0;
+    return QFile::setPermissions(folder, locked ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class tst_GrabKillLists : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveWritesTheListsInOrderWithoutWhatItCannotRead();
+    void addingKeepsOneOfEachTextAndBlankOnce();
+    void typingStopsAtSixteenButLongerEntriesStayWhole();
+    void clearThenNoLeavesTheFileAsItWas();
+    void quittingAsksYesOrNoOnly();
+    void aFolderThatRefusesTheFileKeepsTheOldOneAndTheEditor();
+
+    void additionAppendsTheTextAsWritten_data();
+    void additionAppendsTheTextAsWritten();
+    void cancelEscapeAndCloseAppendNothing_data();
+    void cancelEscapeAndCloseAppendNothing();
+    void anOpenEditorShowsTheAddition();
+
+private:
+    frmRestrictList &openEditor();
+    QString listFile() const { return m_data + QStringLiteral("/Solvenar/Restriction.txt"); }
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString m_data;
+    std::unique_ptr<Main> m_main;
+    AppState m_state;
+    QPointer<frmRestrictList> m_editor;
+    QString m_locked;
+};
+
+void tst_GrabKillLists::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    m_data = m_tmp->path() + QStringLiteral("/data");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_data));
+    QDir().mkpath(m_data + QStringLiteral("/Solvenar"));
+    m_main = std::make_unique<Main>(m_tmp->path() + QStringLiteral("/config"));
+    m_state = AppState();
+}
+
+void tst_GrabKillLists::cleanup()
+{
+    if (!m_locked.isEmpty())
+        lockFolder(m_locked, false);
+    m_locked.clear();
+    delete m_editor.data();
+    m_main.reset();
+    m_tmp.reset();
+}
+
+frmRestrictList &tst_GrabKillLists::openEditor()
+{
+    m_editor = new frmRestrictList(m_state, *m_main);
+    m_main->editorOpen = true;
+    m_editor->show();
+    return *m_editor;
+}
+
+void tst_GrabKillLists::saveWritesTheListsInOrderWithoutWhatItCannotRead()
+{
+    writeAll(listFile(), QByteArrayLiteral("2Abba\r\n0zeta\r\n\r\n0Alpha\r\n0ALPHA\r\n0alpha\r\n4Out of range\r\n"
+                                           "xLetter\r\n3 lead\r\n0\r\n1Song\n1song\r\n2abba\r\n0beta"));
+    frmRestrictList &editor = openEditor();
+    QCOMPARE(editor.items(0), (QStringList{QString(), QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("zeta")}));
+    QCOMPARE(editor.items(1), QStringList{QStringLiteral("Song")});
+    QCOMPARE(editor.items(2), QStringList{QStringLiteral("Abba")});
+    QCOMPARE(editor.items(3), QStringList{QStringLiteral(" lead")});
+    QVERIFY(!editor.Changed());
+
+    editor.cmdSave()->click();
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("0\r\n0Alpha\r\n0beta\r\n0zeta\r\n1Song\r\n2Abba\r\n3 lead\r\n"));
+    QCOMPARE(m_main->reloads, 1);
+    QCOMPARE(m_main->lists.List(2), QStringList{QStringLiteral("Abba")});
+    QTRY_VERIFY(!m_editor);
+    QCOMPARE(m_main->box, 0);
+    QVERIFY(m_main->settings.value(QStringLiteral("RestrictListTop")).has_value());
+}
+
+void tst_GrabKillLists::addingKeepsOneOfEachTextAndBlankOnce()
+{
+    frmRestrictList &editor = openEditor();
+    QLineEdit *edit = editor.txtRestrict(1);
+    for (const char *typed : {"  ", "", "Hey Jude", "Hey Jude", "hey jude", "Anthem"}) {
+        edit->setText(QLatin1String(typed));
+        editor.cmdAdd(1)->click();
+    }
+    // Letter case aside, "{" sorts after the letters.
+    QCOMPARE(editor.items(1), (QStringList{QStringLiteral("Anthem"), QStringLiteral("Hey Jude"), QStringLiteral("hey jude"),
+                                           QStringLiteral("{Blank}")}));
+    QVERIFY(editor.Changed());
+
+    // "{Blank}" selected shows an empty box, and Add leaves it as it is.
+    editor.lstRestrict(1)->setCurrentRow(3);
+    QCOMPARE(edit->text(), QString());
+    editor.cmdAdd(1)->click();
+    QCOMPARE(editor.items(1).at(3), QStringLiteral("{Blank}"));
+
+    // A selected entry is replaced at its place; Delete removes one.
+    editor.lstRestrict(1)->setCurrentRow(0);
+    QCOMPARE(edit->text(), QStringLiteral("Anthem"));
+    edit->setText(QStringLiteral("Zebra"));
+    editor.cmdAdd(1)->click();
+    QCOMPARE(editor.items(1).at(0), QStringLiteral("Zebra"));
+    QCOMPARE(edit->text(), QString());
+    editor.lstRestrict(1)->setCurrentRow(0);
+    editor.cmdDelete(1)->click();
+    QCOMPARE(editor.items(1).size(), 3);
+
+    editor.cmdSave()->click();
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("1Hey Jude\r\n1{Blank}\r\n"));
+}
+
+void tst_GrabKillLists::typingStopsAtSixteenButLongerEntriesStayWhole()
+{
+    const QString longName = QStringLiteral("The Artist Formerly Known");
+    QVERIFY(restrictionfile::appendEntry(listFile(), 2, longName));
+    frmRestrictList &editor = openEditor();
+    QLineEdit *edit = editor.txtRestrict(2);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    QCOMPARE(edit->text(), QStringLiteral("abcdefghijklmnop"));
+    edit->clear();
+
+    editor.lstRestrict(2)->setCurrentRow(0);
+    QCOMPARE(edit->text(), longName);
+    QTest::keyClicks(edit, QStringLiteral("XYZ"));
+    QCOMPARE(edit->text(), longName);
+    editor.cmdAdd(2)->click();
+    QCOMPARE(editor.items(2), QStringList{longName});
+    editor.cmdSave()->click();
+    QCOMPARE(readAll(listFile()), QByteArray("2" + longName.toUtf8() + "\r\n"));
+}
+
+void tst_GrabKillLists::clearThenNoLeavesTheFileAsItWas()
+{
+    const QByteArray before = QByteArrayLiteral("0One\r\n2Two\r\n");
+    writeAll(listFile(), before);
+    frmRestrictList &editor = openEditor();
+    Answers answers;
+    answers.press(QMessageBox::Yes);
+    editor.cmdClear(0)->click();
+    QCOMPARE(editor.items(0), QStringList());
+    answers.press(QMessageBox::No);
+    editor.cmdCancel()->click();
+    QCOMPARE(answers.asked, (QStringList{QStringLiteral("Clear List: This will delete the entire list, are you sure?"),
+                                         QStringLiteral("Save Grab/Kill Changes: You have made changes, do you want to save your changes first?")}));
+    QCOMPARE(answers.offered.last(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QTRY_VERIFY(!m_editor);
+    QCOMPARE(readAll(listFile()), before);
+    QCOMPARE(m_main->box, 0);
+}
+
+void tst_GrabKillLists::quittingAsksYesOrNoOnly()
+{
+    frmRestrictList &editor = openEditor();
+    editor.txtRestrict(0)->setText(QStringLiteral("Kept"));
+    editor.cmdAdd(0)->click();
+    m_state.AppQuitting = true;
+    m_main->box = 1;
+    Answers answers;
+    answers.press(QMessageBox::Yes);
+    editor.close();
+    QCOMPARE(answers.offered, QList<QMessageBox::StandardButtons>{QMessageBox::Yes | QMessageBox::No});
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("0Kept\r\n"));
+    QCOMPARE(m_main->box, 1);
+}
+
+void tst_GrabKillLists::aFolderThatRefusesTheFileKeepsTheOldOneAndTheEditor()
+{
+    const QByteArray before = QByteArrayLiteral("3Old\r\n");
+    writeAll(listFile(), before);
+    frmRestrictList &editor = openEditor();
+    editor.txtRestrict(3)->setText(QStringLiteral("New"));
+    editor.cmdAdd(3)->click();
+    m_locked = m_data + QStringLiteral("/Solvenar");
+    if (!lockFolder(m_locked, true)) {
+        m_locked.clear();
+        QSKIP("this system cannot make a folder refuse new files");
+    }
+    Answers answers;
+    answers.press(QMessageBox::Ok);
+    editor.cmdSave()->click();
+    QCOMPARE(answers.asked.size(), 1);
+    QVERIFY2(answers.asked.first().startsWith(QStringLiteral("Solvenar Grab/Kill Lists: The grab/kill lists could not be saved")),
+             qPrintable(answers.asked.first()));
+    QVERIFY(m_editor && m_editor->isVisible());
+    QVERIFY(editor.Changed());
+    QCOMPARE(readAll(listFile()), before);
+    QCOMPARE(m_main->reloads, 0);
+}
+
+void tst_GrabKillLists::additionAppendsTheTextAsWritten_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("song");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("artist with markup, Kill")
+        << QStringLiteral(" Tom & <b>Jerry</b> ") << false << QStringLiteral("cmdResult2")
+        << QStringLiteral("Do you want to add the Artist \" Tom & <b>Jerry</b> \" to the Grab list (always record) or "
+                          "the Kill list (never record)?")
+        << QByteArrayLiteral("2Tom & <b>Jerry</b>\r\n");
+    QTest::newRow("song with a line break, Grab")
+        << QStringLiteral("Line\r\nBreak") << true << QStringLiteral("cmdResult1")
+        << QStringLiteral("Do you want to add the Song \"Line\r\nBreak\" to the Grab list (always record) or "
+                          "the Kill list (never record)?")
+        << QByteArrayLiteral("1Line  Break\r\n");
+    QTest::newRow("an accented name stays UTF-8") << QStringLiteral("Beyoncé") << false << QStringLiteral("cmdResult1")
+                                                  << QString() << QByteArray("0Beyonc\xc3\xa9\r\n");
+}
+
+void tst_GrabKillLists::additionAppendsTheTextAsWritten()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, song);
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(QByteArray, line);
+
+    writeAll(listFile(), QByteArrayLiteral("3Before\r\n"));
+    const auto addition = grabkill::fromLabel(caption, song);
+    QVERIFY(addition);
+    Answers answers;
+    QString shown;
+    answers.readAndClick(QStringLiteral("lblQuestion"), &shown, button);
+    grabkill::addToLists(*m_main, nullptr, *addition, nullptr);
+    QCOMPARE(answers.asked, QStringList{QStringLiteral("Solvenar Grab/Kill List Addition")});
+    if (!question.isEmpty())
+        QCOMPARE(shown, question);
+    QCOMPARE(readAll(listFile()), QByteArray("3Before\r\n" + line));
+    QCOMPARE(m_main->reloads, 1);
+    const int list = line.at(0) - '0';
+    QCOMPARE(m_main->lists.List(list).size(), list == 3 ? 2 : 1);
+}
+
+void tst_GrabKillLists::cancelEscapeAndCloseAppendNothing_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+void tst_GrabKillLists::cancelEscapeAndCloseAppendNothing()
+{
+    QFETCH(int, how);
+    Answers answers;
+    answers.then([how](QWidget *w) {
+        if (how == 0)
+            w->findChild<QPushButton *>(QStringLiteral("cmdResult0"))->click();
+        else if (how == 1)
+            QTest::keyClick(w, Qt::Key_Escape);
+        else
+            w->close();
+    });
+    QCOMPARE(grabkill::addToLists(*m_main, nullptr, *grabkill::fromLabel(QStringLiteral("Band"), false), nullptr), -1);
+    QCOMPARE(m_main->grabMode, 0);
+    QVERIFY(!QFile::exists(listFile()));
+    QCOMPARE(m_main->reloads, 0);
+
+    // Nothing to offer: an empty caption asks nothing.
+    QVERIFY(!grabkill::fromLabel(QStringLiteral("   "), true));
+    QVERIFY(!grabkill::fromListingCell(1, QStringLiteral(" Station")));
+}
+
+void tst_GrabKillLists::anOpenEditorShowsTheAddition()
+{
+    frmRestrictList &editor = openEditor();
+    editor.txtRestrict(0)->setText(QStringLiteral("Unsaved"));
+    editor.cmdAdd(0)->click();
+    Answers answers;
+    answers.click(QStringLiteral("cmdResult2"));
+    answers.click(QStringLiteral("cmdResult2"));
+    const Addition addition = *grabkill::fromListingCell(2, QStringLiteral(" Abba"));
+    QCOMPARE(grabkill::addToLists(*m_main, &editor, addition, &editor), 2);
+    QCOMPARE(grabkill::addToLists(*m_main, &editor, addition, &editor), 2);
+    QCOMPARE(editor.items(2), (QStringList{QStringLiteral("Abba"), QStringLiteral("Abba")}));
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("2Abba\r\n2Abba\r\n"));
+    QVERIFY(editor.Changed()); // the editor's own edit is still unsaved
+}
+
+QTEST_MAIN(tst_GrabKillLists)
+#include "tst_GrabKillLists.moc"
