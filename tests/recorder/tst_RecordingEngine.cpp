@@ -41,6 +41,8 @@ struct Fixture
         settings.fileDir = out.path() + u"/"_s;
         settings.filenameFormat = u"%a - %s"_s;
         settings.minSongLength = 45;
+        capture.captures = &captures;
+        capture.format = settings.fileFormatString;
         st.table.ChannelCount = 2;
         st.table.Channels[1] = ChannelRecord{20, u"Station One"_s, u"Rock"_s, u"Art"_s, u"Tit"_s, true};
         st.table.ChannelIndex[20] = 1;
