@@ -100,9 +100,10 @@ int SndfileEncoder::writeFrames(const std::int16_t *data, sf_count_t frames)
     if (frames == 0 || m_error < 0)
         return m_error;
     // Some codings report every frame as taken even when the file refused their bytes; the file's
-    // own error state tells.
+    // own error state tells, and errno why (a full disk, a file too large).
+    errno = 0;
     if (sf_writef_short(m_file.get(), data, frames) < frames || sf_error(m_file.get()) != SF_ERR_NO_ERROR)
-        m_error = -EIO;
+        m_error = errno > 0 ? -errno : -EIO;
     return m_error;
 }
 
