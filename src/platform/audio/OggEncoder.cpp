@@ -119,9 +119,9 @@ public:
         // The identification header stands alone on the first page, as players expect.
         ogg_page page{};
         while (ogg_stream_flush(&vs_->stream, &page) != 0) {
-            if (writePage(page) < 0) {
+            if (const int err = writePage(page); err < 0) {
                 discard(path);
-                return -EIO;
+                return err;
             }
         }
         return 0;
