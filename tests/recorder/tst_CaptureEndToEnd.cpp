@@ -56,6 +56,18 @@ QString qs(const TagLib::String &s)
     return QString::fromStdString(s.to8Bit(true));
 }
 
+// The capture slots on the real recorder with its events connected, and a folder for their files.
+struct Rig
+{
+    QTemporaryDir dir;
+    Host host;
+    audio::Recorder recorder;
+    CaptureControl control{host, std::make_unique<KitRecorder>(recorder)};
+    QObject context;
+
+    Rig() { connectRecorderEvents(recorder, control, &context); }
+};
+
 // The stereo frames of a WAV capture.
 std::vector<short> wavFrames(const QString &path)
 {
@@ -93,12 +105,10 @@ void tst_CaptureEndToEnd::initTestCase()
 
 void tst_CaptureEndToEnd::aCutHandsTheInputFromOneSlotToTheOther()
 {
-    QTemporaryDir dir;
-    Host host;
-    audio::Recorder recorder;
-    CaptureControl control(host, std::make_unique<KitRecorder>(recorder));
-    QObject context;
-    connectRecorderEvents(recorder, control, &context);
+    Rig rig;
+    QTemporaryDir &dir = rig.dir;
+    Host &host = rig.host;
+    CaptureControl &control = rig.control;
     CaptureSlots &capture = control.capture();
 
     // Three captures as the main loop cuts them: stop the running slot, start the other, switch.
@@ -175,27 +185,22 @@ void tst_CaptureEndToEnd::aCutHandsTheInputFromOneSlotToTheOther()
 
 void tst_CaptureEndToEnd::aFullDiskCutsTheCaptureShort()
 {
-    QTemporaryDir dir;
-    Host host;
-    audio::Recorder recorder;
-    CaptureControl control(host, std::make_unique<KitRecorder>(recorder));
-    QObject context;
-    connectRecorderEvents(recorder, control, &context);
-    CaptureRecord &slot = control.capture().CaptureSlot[0];
-    slot.Dir = dir.path() + QLatin1Char('/');
+    Rig rig;
+    CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
+    slot.Dir = rig.dir.path() + QLatin1Char('/');
     slot.Ext = QStringLiteral("wav");
 
     constexpr qint64 limitBytes = 256 * 1024; // about 1.5 s of 44100 Hz stereo
     test::FileSizeLimit full(limitBytes);
-    QCOMPARE(control.RecordStart(0, control.captureFile(0)), 0);
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
     QTRY_VERIFY_WITH_TIMEOUT(slot.Fault != CaptureFault::None, 30000);
     const std::int64_t length = slot.Length;
     QTest::qWait(500);
-    control.RecordStop(0);
+    rig.control.RecordStop(0);
     QCOMPARE(slot.Length, length);
     QCOMPARE(slot.Fault, CaptureFault::Incomplete);
-    QCOMPARE(host.log, QStringList{QStringLiteral("Error -%1 writing output file").arg(EFBIG)});
-    const qint64 size = QFileInfo(control.captureFile(0)).size();
+    QCOMPARE(rig.host.log, QStringList{QStringLiteral("Error -%1 writing output file").arg(EFBIG)});
+    const qint64 size = QFileInfo(rig.control.captureFile(0)).size();
     QVERIFY(size <= limitBytes);
     QVERIFY2(length * 44100 * 4 / 1000 <= size,
              qPrintable(QStringLiteral("%1 ms counted, %2 bytes in the file").arg(length).arg(size)));
@@ -203,45 +208,41 @@ void tst_CaptureEndToEnd::aFullDiskCutsTheCaptureShort()
 
 void tst_CaptureEndToEnd::aSongWithoutAFileLeavesNothingToTheNext()
 {
-    QTemporaryDir dir;
-    Host host;
-    audio::Recorder recorder;
-    CaptureControl control(host, std::make_unique<KitRecorder>(recorder));
-    QObject context;
-    connectRecorderEvents(recorder, control, &context);
-    CaptureSlots &capture = control.capture();
+    Rig rig;
+    CaptureSlots &capture = rig.control.capture();
     for (CaptureRecord &slot : capture.CaptureSlot) {
-        slot.Dir = dir.path() + QLatin1Char('/');
+        slot.Dir = rig.dir.path() + QLatin1Char('/');
         slot.Ext = QStringLiteral("wav");
     }
 
-    QCOMPARE(control.RecordStart(0, control.captureFile(0)), 0);
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
     QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
     // The next song's file cannot be made: it passes without a file.
-    control.RecordStop(0);
-    const QString first = dir.filePath(QStringLiteral("first.wav"));
-    QVERIFY(QFile::rename(control.captureFile(0), first));
-    capture.CaptureSlot[1].Dir = dir.filePath(QStringLiteral("missing/"));
-    QCOMPARE(control.RecordStart(1, control.captureFile(1)), -ENOENT);
+    rig.control.RecordStop(0);
+    const QString first = rig.dir.filePath(QStringLiteral("first.wav"));
+    QVERIFY(QFile::rename(rig.control.captureFile(0), first));
+    capture.CaptureSlot[1].Dir = rig.dir.filePath(QStringLiteral("missing/"));
+    QCOMPARE(rig.control.RecordStart(1, rig.control.captureFile(1)), -ENOENT);
     capture.CaptureIndex = 1;
     QTest::qWait(1500);
     // The song after it starts within the time the device stays open after a stop.
-    control.RecordStop(1);
+    rig.control.RecordStop(1);
     QElapsedTimer elapsed;
     elapsed.start();
-    QCOMPARE(control.RecordStart(0, control.captureFile(0)), 0);
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
     capture.CaptureIndex = 0;
     QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
-    control.RecordStop(0);
+    rig.control.RecordStop(0);
     const qint64 ms = elapsed.elapsed();
-    QCOMPARE(host.log, QStringList{QStringLiteral("Error -%1 creating output file").arg(ENOENT)});
+    QCOMPARE(rig.host.log, QStringList{QStringLiteral("Error -%1 creating output file").arg(ENOENT)});
 
     // The file holds only what was played after its own start.
     const std::vector<short> before = wavFrames(first);
-    const std::vector<short> after = wavFrames(control.captureFile(0));
+    const std::vector<short> after = wavFrames(rig.control.captureFile(0));
     QVERIFY(before.size() >= 2 && after.size() >= 2);
     const qint64 recordedMs = static_cast<qint64>(after.size() / 2) * 1000 / 44100;
-    QVERIFY2(recordedMs <= ms + 300, qPrintable(QStringLiteral("%1 ms in the file, %2 ms recorded").arg(recordedMs).arg(ms)));
+    QVERIFY2(recordedMs <= ms + 300,
+             qPrintable(QStringLiteral("%1 ms in the file, %2 ms recorded").arg(recordedMs).arg(ms)));
     const qint64 lastBefore = test::TestSoundCard::frameIndexOf(before[before.size() - 2], before.back());
     const qint64 firstAfter = test::TestSoundCard::frameIndexOf(after[0], after[1]);
     QVERIFY2(firstAfter != lastBefore + 1, "the file begins with the song that had no file");
