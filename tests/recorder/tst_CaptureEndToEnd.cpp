@@ -93,6 +93,8 @@ private slots:
     void aCutHandsTheInputFromOneSlotToTheOther();
     void aFullDiskCutsTheCaptureShort();
     void aSongWithoutAFileLeavesNothingToTheNext();
+    // Ends the sound card: the last test.
+    void aLostCardIsLoggedWhenItHappens();
 
 private:
     test::TestSoundCard m_card;
@@ -246,6 +248,25 @@ void tst_CaptureEndToEnd::aSongWithoutAFileLeavesNothingToTheNext()
     const qint64 lastBefore = test::TestSoundCard::frameIndexOf(before[before.size() - 2], before.back());
     const qint64 firstAfter = test::TestSoundCard::frameIndexOf(after[0], after[1]);
     QVERIFY2(firstAfter != lastBefore + 1, "the file begins with the song that had no file");
+}
+
+void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
+{
+    Rig rig;
+    CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
+    slot.Dir = rig.dir.path() + QLatin1Char('/');
+    slot.Ext = QStringLiteral("wav");
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(slot.Length >= 1000, 30000);
+    m_card.stop();
+    // Logged as it happens, not at the next cut, with the status a start would give.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.host.log.size(), 1, 10000);
+    QCOMPARE(rig.host.log.first(), QStringLiteral("Error %1 recording input").arg(rig.recorder.status()));
+    QVERIFY(rig.recorder.status() < 0);
+    QCOMPARE(slot.Fault, CaptureFault::Incomplete);
+    QVERIFY(!rig.recorder.isRecording());
+    rig.control.RecordStop(0);
+    QCOMPARE(rig.host.log.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureEndToEnd)

@@ -118,10 +118,12 @@ struct Recorder::Capture
                 std::this_thread::sleep_for(pause);
                 continue;
             }
-            if (n == -EPIPE)
-                ++overruns;
             const int err = snd_pcm_recover(pcm.get(), static_cast<int>(n), 1);
             if (err == 0) {
+                // An overrun that the device recovers from lost input; one it cannot is the loss of
+                // the device itself.
+                if (n == -EPIPE)
+                    ++overruns;
                 snd_pcm_start(pcm.get());
                 continue;
             }
