@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <utility>
 
 namespace solvenar {
 
@@ -82,11 +83,18 @@ int CaptureControl::RecordStart(int index, const QString &fileName)
     }
     SetFileSpecs(index);
     m_recorder->selectInput(m_host.InputDevice());
-    m_capture.CaptureSlot[static_cast<size_t>(index)].Length = 0;
+    CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
+    slot.Length = 0;
+    slot.Fault = CaptureFault::None;
+    slot.Format = enc->description();
+    m_writeFailed[static_cast<size_t>(index)] = false;
 
     const int openStatus = enc->open(fileName, 0);
     if (openStatus < 0) {
         m_host.DoLog(QStringLiteral("Error ") + QString::number(openStatus) + QStringLiteral(" creating output file"));
+        slot.Fault = CaptureFault::NoFile;
+        // The song that has no file must not reach the start of the next one.
+        m_recorder->closeDevice();
         return openStatus;
     }
     const int value1 = enc->formatValue1();
@@ -98,9 +106,25 @@ int CaptureControl::RecordStart(int index, const QString &fileName)
     if (status < 0) {
         enc->close();
         m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" recording input"));
+        CutShort(index);
         return status;
     }
     return status;
+}
+
+void CaptureControl::CutShort(int index)
+{
+    CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
+    if (slot.Fault == CaptureFault::None)
+        slot.Fault = CaptureFault::Incomplete;
+}
+
+void CaptureControl::WriteFailed(int index, int status)
+{
+    if (std::exchange(m_writeFailed[static_cast<size_t>(index)], true))
+        return;
+    m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" writing output file"));
+    CutShort(index);
 }
 
 void CaptureControl::RecordStop(int index)
@@ -109,7 +133,12 @@ void CaptureControl::RecordStop(int index)
     if (!m_recorder || !enc)
         return;
     m_recorder->stop();
-    enc->close();
+    if (const int lost = m_recorder->takeOverruns(); lost > 0)
+        m_host.DoLog(QStringLiteral("Recording input overruns: ") + QString::number(lost)
+                     + QStringLiteral(" (audio was lost)"));
+    if (enc->isOpen())
+        if (const int closed = enc->close(); closed < 0)
+            WriteFailed(index, closed);
 
     const CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
     m_tagWriter.Artist = slot.Artist;
@@ -132,8 +161,18 @@ void CaptureControl::AudioRecord_EndArrayRecord(std::span<const std::int16_t> bu
     audio::CaptureEncoder *enc = encoder(index);
     if (!enc)
         return;
-    enc->write(buffer);
+    if (!enc->isOpen())
+        return;
+    const int written = enc->write(buffer);
     m_capture.CaptureSlot[static_cast<size_t>(index)].Length = enc->lengthMs();
+    if (written < 0)
+        WriteFailed(index, written);
+}
+
+void CaptureControl::AudioRecord_InputLost(int status)
+{
+    m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" recording input"));
+    CutShort(m_capture.CaptureIndex == 0 ? 0 : 1);
 }
 
 void CaptureControl::AudioRecord_Timer()

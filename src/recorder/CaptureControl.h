@@ -34,6 +34,11 @@ public:
     virtual int start() = 0;
     virtual void stop() = 0;
     virtual std::vector<std::int16_t> latestSamples(int count) = 0;
+    // Closes the device while no capture runs, so that nothing captured until the next start is
+    // handed to it.
+    virtual void closeDevice() {}
+    // Overruns that lost input since the last call.
+    virtual int takeOverruns() { return 0; }
 };
 
 // The level display on the main window.
@@ -101,6 +106,9 @@ public:
     void AudioRecord_EndArrayRecord(std::span<const std::int16_t> buffer);
     // The recorder's timer event: the latest samples go to the level display.
     void AudioRecord_Timer();
+    // The recorder lost its input in the middle of a capture (negative status): the capture of slot
+    // CaptureIndex ends there, cut short.
+    void AudioRecord_InputLost(int status);
 
     // Shutdown releases the kit objects; stopping a slot afterwards does nothing.
     void releaseKit();
@@ -116,6 +124,10 @@ public:
     QString captureFile(int index) const;
 
 private:
+    // The first write or close failure of a capture is logged; the capture is then incomplete.
+    void WriteFailed(int index, int status);
+    void CutShort(int index);
+
     CaptureHost &m_host;
     std::unique_ptr<CaptureRecorder> m_recorder;
     std::array<std::unique_ptr<audio::CaptureEncoder>, 2> m_encoders;
@@ -123,6 +135,7 @@ private:
     audio::TagWriter m_tagWriter;
     CaptureDisplay *m_display = nullptr; // a control of the main window; not owned
     CaptureSlots m_capture;
+    std::array<bool, 2> m_writeFailed{};
 };
 
 } // namespace solvenar

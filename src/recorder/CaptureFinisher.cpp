@@ -17,6 +17,7 @@ namespace {
 
 const QString Incomplete = QStringLiteral(" (Incomplete)");
 const QString DuplicateReason = QStringLiteral(", duplicate song in output directory");
+const QString NotSavedReason = QStringLiteral(", could not be saved");
 
 } // namespace
 
@@ -55,7 +56,7 @@ QString CaptureFinisher::SaveCapture(int f, const QString &suffix)
     CaptureRecord &slot = m_slots.CaptureSlot[static_cast<size_t>(f)];
     const QString capture = naming::CaptureFileName(slot, f);
     if (capture.isEmpty())
-        return QStringLiteral(", could not be saved");
+        return NotSavedReason;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QString target = naming::FinalName(slot, suffix);
         const fileops::RenameResult result = fileops::RenameNoReplace(capture, target);
@@ -69,7 +70,7 @@ QString CaptureFinisher::SaveCapture(int f, const QString &suffix)
         naming::CountUp(slot);
         naming::FreeName(slot, suffix);
     }
-    return QStringLiteral(", could not be saved");
+    return NotSavedReason;
 }
 
 void CaptureFinisher::Finish(int f)
@@ -96,18 +97,29 @@ void CaptureFinisher::Finish(int f)
     // A mid-song start leaves its capture running and marked incomplete until the next song change.
     if (!(st.StartedMidSong && !st.StopPending)) {
         bool keep = true;
-        const QString suffix = st.CurrentIncomplete ? Incomplete : QString();
+        // A capture cut short by a failed write or a lost input is incomplete like a song joined late.
+        const QString suffix
+            = st.CurrentIncomplete || slot.Fault == CaptureFault::Incomplete ? Incomplete : QString();
         const bool judged = !(st.WaitingForNextSong && !st.StopPending);
 
         if (judged) {
             const long long seconds = slot.Length / 1000;
-            if (seconds < m_settings.MinSongLength()) {
+            if (slot.Fault == CaptureFault::NoFile) {
+                keep = false;
+                LogOutcome(false, f, suffix, seconds, NotSavedReason);
+            } else if (slot.Fault == CaptureFault::Incomplete && m_settings.CheckWholecut()) {
+                keep = false;
+                LogOutcome(false, f, suffix, seconds, QStringLiteral(", could not be written"));
+            }
+            // A song that was not written is not judged by its length: both length rules run otherwise.
+            const bool lengthJudged = keep;
+            if (lengthJudged && seconds < m_settings.MinSongLength()) {
                 keep = false;
                 ++st.TooShort;
                 LogOutcome(false, f, suffix, seconds,
                            QStringLiteral(", Minimum length: ") + FormatMinSec(m_settings.MinSongLength()));
             }
-            if (m_settings.MaxSongLength() > 0 && seconds > m_settings.MaxSongLength()) {
+            if (lengthJudged && m_settings.MaxSongLength() > 0 && seconds > m_settings.MaxSongLength()) {
                 keep = false;
                 ++st.TooLong;
                 LogOutcome(false, f, suffix, seconds,
@@ -137,7 +149,7 @@ void CaptureFinisher::Finish(int f)
                 const QString failure = SaveCapture(f, suffix);
                 if (failure.isEmpty()) {
                     ++st.Recorded;
-                    LogOutcome(true, f, suffix, seconds, QLatin1Char(' ') + m_settings.FileFormatString());
+                    LogOutcome(true, f, suffix, seconds, QLatin1Char(' ') + slot.Format);
                 } else {
                     LogOutcome(false, f, suffix, seconds, failure);
                     if (failure == DuplicateReason)

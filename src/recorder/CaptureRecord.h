@@ -7,15 +7,21 @@
 
 namespace solvenar {
 
+// What went wrong with a capture: nothing, it was cut short (a write to its file failed, or the
+// input was lost), or it never got a file.
+enum class CaptureFault { None, Incomplete, NoFile };
+
 // One capture slot: where its song goes and what it has recorded so far.
 struct CaptureRecord
 {
     QString FullName;       // destination folder and file name of the song, without extension
     QString Ext;            // lower-case format name: extension of the capture and of the song file
-    std::int64_t Length = 0; // milliseconds recorded into the slot's encoder
+    std::int64_t Length = 0; // milliseconds of the capture that reached its file
     QString Song;           // title at the cut that started this slot
     QString Artist;         // artist at the cut that started this slot
     QString Dir;            // destination folder as a real path, ending in "/"
+    QString Format;         // the encoder's description of the format the capture was opened with
+    CaptureFault Fault = CaptureFault::None;
 };
 
 // The two alternating capture slots; CaptureIndex is the one receiving the recorder's buffers,

@@ -24,6 +24,9 @@ void connectRecorderEvents(audio::Recorder &recorder, CaptureControl &control, Q
         Qt::DirectConnection);
     QObject::connect(&recorder, &audio::Recorder::timer, context, [&control] { control.AudioRecord_Timer(); },
                      Qt::DirectConnection);
+    QObject::connect(
+        &recorder, &audio::Recorder::inputLost, context, [&control](int status) { control.AudioRecord_InputLost(status); },
+        Qt::DirectConnection);
 }
 
 } // namespace solvenar

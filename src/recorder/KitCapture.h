@@ -26,6 +26,8 @@ public:
     int start() override { return m_recorder.start(); }
     void stop() override { m_recorder.stop(); }
     std::vector<std::int16_t> latestSamples(int count) override;
+    void closeDevice() override { m_recorder.closeDevice(); }
+    int takeOverruns() override { return m_recorder.takeOverruns(); }
 
 private:
     audio::Recorder &m_recorder;
@@ -43,7 +45,8 @@ private:
     audio::LevelDisplay &m_display;
 };
 
-// Hands the recorder's buffer-complete and timer events to the capture slots while `context` lives.
+// Hands the recorder's buffer-complete, timer and lost-input events to the capture slots while
+// `context` lives.
 // The connection is direct: a stop's last buffers reach their encoder before the stop returns.
 void connectRecorderEvents(audio::Recorder &recorder, CaptureControl &control, QObject *context);
 

@@ -1,5 +1,6 @@
 // The encoder of a capture slot: it keeps the format it was set up for and encodes one file at a time.
 #include "platform/audio/CaptureEncoder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +21,18 @@ std::vector<std::int16_t> silence(int rate, int channels, int ms)
     return std::vector<std::int16_t>(static_cast<size_t>(rate * ms / 1000 * channels), 0);
 }
 
+// Loud noise, so that no coder can squeeze it below its nominal rate.
+std::vector<std::int16_t> noise(int rate, int channels, int ms)
+{
+    std::vector<std::int16_t> out(static_cast<size_t>(rate * ms / 1000 * channels));
+    std::uint32_t x = 12345;
+    for (auto &s : out) {
+        x = x * 1664525u + 1013904223u;
+        s = static_cast<std::int16_t>(static_cast<int>(x >> 16) - 32768);
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_CaptureEncoder : public QObject
@@ -31,6 +44,8 @@ private slots:
     void everyFormatOpensWritesAndCloses();
     void aNewSetUpWaitsForTheNextOpen();
     void aRefusedSetUpFailsTheOpenAndLeavesNoFile();
+    void aFullDiskFailsTheWriteAndStopsTheLength_data();
+    void aFullDiskFailsTheWriteAndStopsTheLength();
 
 private:
     QTemporaryDir m_dir;
@@ -127,6 +142,67 @@ void tst_CaptureEncoder::aRefusedSetUpFailsTheOpenAndLeavesNoFile()
     QVERIFY(!encoder.isOpen());
     QVERIFY(!QFile::exists(path));
     QVERIFY(encoder.write(silence(44100, 2, 100)) < 0);
+}
+
+void tst_CaptureEncoder::aFullDiskFailsTheWriteAndStopsTheLength_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("bytesPerSecond"); // at least; 0 where the coder's rate varies
+
+    QTest::newRow("MP3") << Setup([](CaptureEncoder &) {}) << QStringLiteral("mp3") << 44100 << 2 << 20000;
+    QTest::newRow("Ogg") << Setup([](CaptureEncoder &e) { e.setupOgg(44100, 2, 128, 0, 0, -1); })
+                         << QStringLiteral("ogg") << 44100 << 2 << 0;
+    QTest::newRow("WAV") << Setup([](CaptureEncoder &e) { e.setupWav(22050, 1, 16); }) << QStringLiteral("wav")
+                         << 22050 << 1 << 44100;
+    QTest::newRow("RAW") << Setup([](CaptureEncoder &e) { e.setupRaw(0, 8000, 2, 16); }) << QStringLiteral("raw")
+                         << 8000 << 2 << 32000;
+    QTest::newRow("VOX") << Setup([](CaptureEncoder &e) { e.setupVox(8000); }) << QStringLiteral("vox") << 8000
+                         << 1 << 4000;
+    QTest::newRow("G.726") << Setup([](CaptureEncoder &e) { e.setupG726(8000, 32); }) << QStringLiteral("726")
+                           << 8000 << 1 << 4000;
+}
+
+// The disk fills up in the middle of a capture: the write that does not reach the file fails, and
+// from then on the length counts nothing more.
+void tst_CaptureEncoder::aFullDiskFailsTheWriteAndStopsTheLength()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, ext);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, bytesPerSecond);
+
+    constexpr qint64 limitBytes = 48 * 1024;
+    CaptureEncoder encoder;
+    setup(encoder);
+    const QString path = m_dir.filePath(QStringLiteral("Full.") + ext);
+    QCOMPARE(encoder.open(path, 0), 0);
+    const std::vector<std::int16_t> block = noise(rate, channels, 100);
+    int status = 0;
+    qint64 length = 0;
+    int closed = 0;
+    {
+        solvenar::test::FileSizeLimit full(limitBytes);
+        for (int i = 0; i < 600 && status == 0; ++i)
+            status = encoder.write(block);
+        length = encoder.lengthMs();
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(encoder.write(block) < 0);
+        QCOMPARE(encoder.lengthMs(), length);
+        closed = encoder.close();
+    }
+    QVERIFY2(status < 0, "no write failed");
+    QVERIFY2(closed < 0, qPrintable(QString::number(closed)));
+    QCOMPARE(encoder.lengthMs(), length);
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY(size <= limitBytes);
+    QVERIFY2(length < 60000, qPrintable(QString::number(length)));
+    if (bytesPerSecond > 0)
+        QVERIFY2(length <= size * 1000 / bytesPerSecond + 100,
+                 qPrintable(QStringLiteral("%1 ms counted, %2 bytes in the file").arg(length).arg(size)));
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureEncoder)

@@ -22,10 +22,15 @@ private slots:
         Recorder rec;
         qint64 samples = 0;
         connect(&rec, &Recorder::bufferComplete, this, [&](const QList<qint16> &s) { samples += s.size(); });
+        QSignalSpy lost(&rec, &Recorder::inputLost);
         QCOMPARE(rec.start(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(samples > 44100, 60000);
         card.stop();
-        QTest::qWait(1000);
+        // The loss is told when it happens, not at the next stop, and the capture has ended.
+        QTRY_COMPARE_WITH_TIMEOUT(lost.count(), 1, 10000);
+        QVERIFY2(lost.first().first().toInt() < 0, qPrintable(lost.first().first().toString()));
+        QCOMPARE(rec.status(), lost.first().first().toInt());
+        QVERIFY(!rec.isRecording());
         const qint64 before = samples;
         rec.stop();
         QVERIFY(samples >= before);
@@ -33,6 +38,7 @@ private slots:
         const int status = rec.start();
         QVERIFY2(status < 0, qPrintable(QString::number(status)));
         QVERIFY(!rec.isRecording());
+        QCOMPARE(lost.count(), 1);
     }
 };
 

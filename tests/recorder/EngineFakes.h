@@ -3,6 +3,7 @@
 // Small fakes of the main window, the settings, the receiver link and the capture slots for the
 // recording engine's table tests. They record what the engine asks of them.
 
+#include "recorder/CaptureRecord.h"
 #include "recorder/RecordingPorts.h"
 
 #include <QFile>
@@ -41,16 +42,21 @@ struct FakeSettings : RecordingSettings
     bool CheckKill() const override { return kill; }
 };
 
-// Writes a file at every start so that finishing finds a capture, as the real slots would.
+// Writes a file at every start so that finishing finds a capture, and gives the slot the format
+// description it opens with, as the real slots would.
 struct FakeCapture : CaptureSwitch
 {
     QStringList calls;
     QMap<int, QString> files;
+    CaptureSlots *captures = nullptr;
+    QString format;
 
     int RecordStart(int index, const QString &fileName) override
     {
         calls << QStringLiteral("start %1").arg(index);
         files[index] = fileName;
+        if (captures)
+            captures->CaptureSlot[static_cast<size_t>(index)].Format = format;
         QFile f(fileName);
         if (f.open(QIODevice::WriteOnly)) {
             f.write("capture");

@@ -1,5 +1,6 @@
 // The capture slots: setting up a slot's encoder, starting and stopping a slot, the recorder's events.
 #include "recorder/CaptureControl.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <taglib/mpegfile.h>
 #include <taglib/tag.h>
 
+#include <cerrno>
 #include <functional>
+#include <utility>
 
 using namespace solvenar;
 
@@ -60,6 +63,7 @@ struct FakeRecorder final : CaptureRecorder
 {
     QStringList calls;
     int startStatus = 0;
+    int overruns = 0;
     std::function<void()> onStop;
 
     void setAgcEnabled(bool on) override { calls << QStringLiteral("agc %1").arg(on); }
@@ -85,6 +89,8 @@ struct FakeRecorder final : CaptureRecorder
         if (onStop)
             onStop();
     }
+    void closeDevice() override { calls << QStringLiteral("close device"); }
+    int takeOverruns() override { return std::exchange(overruns, 0); }
     std::vector<std::int16_t> latestSamples(int count) override
     {
         calls << QStringLiteral("latest %1").arg(count);
@@ -134,6 +140,10 @@ private slots:
     void recordStopOfANeverNamedSlotTouchesNoFile();
     void recordStopAfterReleaseDoesNothing();
     void timerDrawsTheLatestSamples();
+    void aFullDiskCutsTheCaptureShortWithOneLogLine();
+    void aLostInputIsLoggedAndCutsTheCaptureShort();
+    void overrunsAreLoggedOnceWithTheirCount();
+    void eachSlotKeepsTheFormatItWasOpenedWith();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -293,6 +303,9 @@ void tst_CaptureControl::unopenableFileLogsOnceAndLeavesTheRecorderStopped()
     QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -2 creating output file")});
     QVERIFY(!m_recorder->calls.contains(QStringLiteral("start")));
     QCOMPARE(slot.Length, 0);
+    QCOMPARE(slot.Fault, CaptureFault::NoFile);
+    // What the device captures meanwhile belongs to a song without a file, never to the next one.
+    QCOMPARE(m_recorder->calls.last(), QStringLiteral("close device"));
 
     // A configuration the encoder refuses reads the same, and leaves no file.
     m_host->log.clear();
@@ -311,6 +324,7 @@ void tst_CaptureControl::recorderThatDoesNotStartLogsAndClosesTheEncoder()
     QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), -19);
     QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -19 recording input")});
     QVERIFY(!m_control->encoder(0)->isOpen());
+    QCOMPARE(m_control->capture().CaptureSlot[0].Fault, CaptureFault::Incomplete);
 }
 
 void tst_CaptureControl::buffersGoToTheSlotThatIsRecording()
@@ -401,6 +415,74 @@ void tst_CaptureControl::timerDrawsTheLatestSamples()
     m_control->AudioRecord_Timer();
     QCOMPARE(m_recorder->calls, QStringList{QStringLiteral("latest 5")});
     QCOMPARE(display.drawn, (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
+}
+
+void tst_CaptureControl::aFullDiskCutsTheCaptureShortWithOneLogLine()
+{
+    constexpr qint64 limitBytes = 32 * 1024; // about 1.6 s at 160 kbps
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+    QCOMPARE(slot.Fault, CaptureFault::None);
+    const std::vector<std::int16_t> buffer(44100 * 2 / 10, 0); // 100 ms
+    {
+        test::FileSizeLimit full(limitBytes);
+        for (int i = 0; i < 600 && slot.Fault == CaptureFault::None; ++i)
+            m_control->AudioRecord_EndArrayRecord(buffer);
+        const std::int64_t length = slot.Length;
+        for (int i = 0; i < 10; ++i)
+            m_control->AudioRecord_EndArrayRecord(buffer);
+        QCOMPARE(slot.Length, length);
+        m_control->RecordStop(0);
+        QCOMPARE(slot.Length, length);
+    }
+    QCOMPARE(slot.Fault, CaptureFault::Incomplete);
+    QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -%1 writing output file").arg(EFBIG)});
+    const qint64 size = QFileInfo(m_control->captureFile(0)).size();
+    QVERIFY(size <= limitBytes);
+    QVERIFY2(slot.Length <= size * 1000 / 20000 + 100,
+             qPrintable(QStringLiteral("%1 ms counted, %2 bytes in the file").arg(slot.Length).arg(size)));
+
+    // The next capture starts sound.
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+    QCOMPARE(slot.Fault, CaptureFault::None);
+    m_control->AudioRecord_EndArrayRecord(buffer);
+    m_control->RecordStop(0);
+    QCOMPARE(m_host->log.size(), 1);
+    QCOMPARE(slot.Length, 100);
+}
+
+void tst_CaptureControl::aLostInputIsLoggedAndCutsTheCaptureShort()
+{
+    QCOMPARE(m_control->RecordStart(1, m_control->captureFile(1)), 0);
+    m_control->capture().CaptureIndex = 1;
+    m_control->AudioRecord_InputLost(-19);
+    QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -19 recording input")});
+    QCOMPARE(m_control->capture().CaptureSlot[1].Fault, CaptureFault::Incomplete);
+    QCOMPARE(m_control->capture().CaptureSlot[0].Fault, CaptureFault::None);
+}
+
+void tst_CaptureControl::overrunsAreLoggedOnceWithTheirCount()
+{
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+    m_recorder->overruns = 3;
+    m_control->RecordStop(0);
+    m_control->RecordStop(1);
+    QCOMPARE(m_host->log, QStringList{QStringLiteral("Recording input overruns: 3 (audio was lost)")});
+}
+
+void tst_CaptureControl::eachSlotKeepsTheFormatItWasOpenedWith()
+{
+    const QString mp3 = QStringLiteral("MP3 160 kbps 44100 Hz Joint Stereo");
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+    QCOMPARE(m_control->capture().CaptureSlot[0].Format, mp3);
+    // The user changes the format in mid-song; the next cut opens slot 1 with it.
+    m_host->fileFormat = QStringLiteral("OGG");
+    m_control->SetFileSpecs(-1);
+    m_control->RecordStop(0);
+    m_control->capture().CaptureSlot[1].Ext = QStringLiteral("ogg");
+    QCOMPARE(m_control->RecordStart(1, m_control->captureFile(1)), 0);
+    QCOMPARE(m_control->capture().CaptureSlot[1].Format, QStringLiteral("OGG 160 kbps 44100 Hz Stereo"));
+    QCOMPARE(m_control->capture().CaptureSlot[0].Format, mp3);
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureControl)

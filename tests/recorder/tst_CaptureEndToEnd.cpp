@@ -2,9 +2,11 @@
 // each capture file complete, in its format and tagged.
 #include "recorder/CaptureControl.h"
 #include "recorder/KitCapture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSoundCard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,6 +17,7 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <cerrno>
 #include <vector>
 
 using namespace solvenar;
@@ -53,6 +56,32 @@ QString qs(const TagLib::String &s)
     return QString::fromStdString(s.to8Bit(true));
 }
 
+// The capture slots on the real recorder with its events connected, and a folder for their files.
+struct Rig
+{
+    QTemporaryDir dir;
+    Host host;
+    audio::Recorder recorder;
+    CaptureControl control{host, std::make_unique<KitRecorder>(recorder)};
+    QObject context;
+
+    Rig() { connectRecorderEvents(recorder, control, &context); }
+};
+
+// The stereo frames of a WAV capture.
+std::vector<short> wavFrames(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    SF_INFO info{};
+    SNDFILE *wav = sf_open(name.constData(), SFM_READ, &info);
+    if (!wav)
+        return {};
+    std::vector<short> frames(static_cast<size_t>(info.frames * 2));
+    frames.resize(static_cast<size_t>(sf_readf_short(wav, frames.data(), info.frames) * 2));
+    sf_close(wav);
+    return frames;
+}
+
 } // namespace
 
 class tst_CaptureEndToEnd : public QObject
@@ -62,6 +91,10 @@ class tst_CaptureEndToEnd : public QObject
 private slots:
     void initTestCase();
     void aCutHandsTheInputFromOneSlotToTheOther();
+    void aFullDiskCutsTheCaptureShort();
+    void aSongWithoutAFileLeavesNothingToTheNext();
+    // Ends the sound card: the last test.
+    void aLostCardIsLoggedWhenItHappens();
 
 private:
     test::TestSoundCard m_card;
@@ -74,12 +107,10 @@ void tst_CaptureEndToEnd::initTestCase()
 
 void tst_CaptureEndToEnd::aCutHandsTheInputFromOneSlotToTheOther()
 {
-    QTemporaryDir dir;
-    Host host;
-    audio::Recorder recorder;
-    CaptureControl control(host, std::make_unique<KitRecorder>(recorder));
-    QObject context;
-    connectRecorderEvents(recorder, control, &context);
+    Rig rig;
+    QTemporaryDir &dir = rig.dir;
+    Host &host = rig.host;
+    CaptureControl &control = rig.control;
     CaptureSlots &capture = control.capture();
 
     // Three captures as the main loop cuts them: stop the running slot, start the other, switch.
@@ -152,6 +183,90 @@ void tst_CaptureEndToEnd::aCutHandsTheInputFromOneSlotToTheOther()
     QCOMPARE(p.exitCode(), 0);
     const qint64 decodedFrames = QFileInfo(raw).size() / 4;
     QCOMPARE(decodedFrames * 1000 / 44100, capture.CaptureSlot[0].Length);
+}
+
+void tst_CaptureEndToEnd::aFullDiskCutsTheCaptureShort()
+{
+    Rig rig;
+    CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
+    slot.Dir = rig.dir.path() + QLatin1Char('/');
+    slot.Ext = QStringLiteral("wav");
+
+    constexpr qint64 limitBytes = 256 * 1024; // about 1.5 s of 44100 Hz stereo
+    test::FileSizeLimit full(limitBytes);
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(slot.Fault != CaptureFault::None, 30000);
+    const std::int64_t length = slot.Length;
+    QTest::qWait(500);
+    rig.control.RecordStop(0);
+    QCOMPARE(slot.Length, length);
+    QCOMPARE(slot.Fault, CaptureFault::Incomplete);
+    QCOMPARE(rig.host.log, QStringList{QStringLiteral("Error -%1 writing output file").arg(EFBIG)});
+    const qint64 size = QFileInfo(rig.control.captureFile(0)).size();
+    QVERIFY(size <= limitBytes);
+    QVERIFY2(length * 44100 * 4 / 1000 <= size,
+             qPrintable(QStringLiteral("%1 ms counted, %2 bytes in the file").arg(length).arg(size)));
+}
+
+void tst_CaptureEndToEnd::aSongWithoutAFileLeavesNothingToTheNext()
+{
+    Rig rig;
+    CaptureSlots &capture = rig.control.capture();
+    for (CaptureRecord &slot : capture.CaptureSlot) {
+        slot.Dir = rig.dir.path() + QLatin1Char('/');
+        slot.Ext = QStringLiteral("wav");
+    }
+
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
+    // The next song's file cannot be made: it passes without a file.
+    rig.control.RecordStop(0);
+    const QString first = rig.dir.filePath(QStringLiteral("first.wav"));
+    QVERIFY(QFile::rename(rig.control.captureFile(0), first));
+    capture.CaptureSlot[1].Dir = rig.dir.filePath(QStringLiteral("missing/"));
+    QCOMPARE(rig.control.RecordStart(1, rig.control.captureFile(1)), -ENOENT);
+    capture.CaptureIndex = 1;
+    QTest::qWait(1500);
+    // The song after it starts within the time the device stays open after a stop.
+    rig.control.RecordStop(1);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
+    capture.CaptureIndex = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
+    rig.control.RecordStop(0);
+    const qint64 ms = elapsed.elapsed();
+    QCOMPARE(rig.host.log, QStringList{QStringLiteral("Error -%1 creating output file").arg(ENOENT)});
+
+    // The file holds only what was played after its own start.
+    const std::vector<short> before = wavFrames(first);
+    const std::vector<short> after = wavFrames(rig.control.captureFile(0));
+    QVERIFY(before.size() >= 2 && after.size() >= 2);
+    const qint64 recordedMs = static_cast<qint64>(after.size() / 2) * 1000 / 44100;
+    QVERIFY2(recordedMs <= ms + 300,
+             qPrintable(QStringLiteral("%1 ms in the file, %2 ms recorded").arg(recordedMs).arg(ms)));
+    const qint64 lastBefore = test::TestSoundCard::frameIndexOf(before[before.size() - 2], before.back());
+    const qint64 firstAfter = test::TestSoundCard::frameIndexOf(after[0], after[1]);
+    QVERIFY2(firstAfter != lastBefore + 1, "the file begins with the song that had no file");
+}
+
+void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
+{
+    Rig rig;
+    CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
+    slot.Dir = rig.dir.path() + QLatin1Char('/');
+    slot.Ext = QStringLiteral("wav");
+    QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(slot.Length >= 1000, 30000);
+    m_card.stop();
+    // Logged as it happens, not at the next cut, with the status a start would give.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.host.log.size(), 1, 10000);
+    QCOMPARE(rig.host.log.first(), QStringLiteral("Error %1 recording input").arg(rig.recorder.status()));
+    QVERIFY(rig.recorder.status() < 0);
+    QCOMPARE(slot.Fault, CaptureFault::Incomplete);
+    QVERIFY(!rig.recorder.isRecording());
+    rig.control.RecordStop(0);
+    QCOMPARE(rig.host.log.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_CaptureEndToEnd)

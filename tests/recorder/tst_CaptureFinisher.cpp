@@ -25,7 +25,10 @@ QStringList names(std::initializer_list<const char *> list)
     return out;
 }
 
+// The format the finished capture was opened with, and the one the next capture has just been
+// opened with at the cut (after the user changed the options in mid-song).
 const char *const Format = "MPEG 1.0 Layer 3, 160 kbps, 44100 Hz Joint Stereo";
+const char *const NextFormat = "OGG Quality 3 44100 Hz Stereo";
 
 } // namespace
 
@@ -72,7 +75,9 @@ void tst_CaptureFinisher::judgesTheFinishedCapture_data()
     // situation: rec (Record on), stop (StopPending), mid (StartedMidSong), wait (WaitingForNextSong),
     //            inc (CurrentIncomplete), seen (SongStartSeen)
     // options: grab, kill, nodup (SaveDuplicates off), nocapture (no capture file), link (a dangling link
-    //          under the final name), capname (the song is named "Capture1", a capture file's name)
+    //          under the final name), capname (the song is named "Capture1", a capture file's name),
+    //          nofile (the capture never got a file), cut (a write failed or the input was lost),
+    //          whole (complete songs only)
     QTest::addColumn<QString>("situation");
     QTest::addColumn<int>("lengthMs");
     QTest::addColumn<int>("minLen");
@@ -164,6 +169,21 @@ void tst_CaptureFinisher::judgesTheFinishedCapture_data()
     QTest::newRow("a capture that never got a file could not be saved and is not counted")
         << "rec" << 183000 << 45 << 0 << "Art" << "nocapture" << QStringList()
         << QStringList{dropped + u"3:03, could not be saved"_s} << QStringList() << "0000" << "" << "Recording";
+    QTest::newRow("a song that got no file (full disk, read-only folder) could not be saved, whatever its length")
+        << "rec" << 0 << 45 << 0 << "Art" << "nofile,nocapture" << QStringList()
+        << QStringList{dropped + u"0:00, could not be saved"_s} << QStringList() << "0000" << "" << "Recording";
+    QTest::newRow("a capture cut short is kept as incomplete")
+        << "rec" << 120000 << 45 << 0 << "Art" << "cut" << QStringList()
+        << QStringList{u"Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 2:00"_s + fmt}
+        << names({"Art - Tit (Incomplete).mp3"}) << "1000" << "" << "Recording";
+    QTest::newRow("a capture cut short is judged by what reached its file")
+        << "rec" << 600 << 45 << 0 << "Art" << "cut" << QStringList()
+        << QStringList{u"Not Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 0:00, Minimum length: 0:45"_s}
+        << QStringList() << "0100" << "" << "Recording";
+    QTest::newRow("a capture cut short is dropped with complete songs only")
+        << "rec" << 120000 << 45 << 0 << "Art" << "cut,whole" << QStringList()
+        << QStringList{u"Not Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 2:00, could not be written"_s}
+        << QStringList() << "0000" << "" << "Recording";
     QTest::newRow("a dangling link under the final name is never replaced")
         << "rec" << 183000 << 45 << 0 << "Art" << "link,nodup" << QStringList()
         << QStringList{dropped + u"3:03, duplicate song in output directory"_s} << names({"Art - Tit.mp3"})
@@ -217,6 +237,11 @@ void tst_CaptureFinisher::judgesTheFinishedCapture()
     slot.Artist = QStringLiteral("Art");
     slot.Song = QStringLiteral("Tit");
     slot.Length = lengthMs;
+    slot.Format = QString::fromUtf8(Format);
+    if (opt.contains(QStringLiteral("nofile")))
+        slot.Fault = CaptureFault::NoFile;
+    if (opt.contains(QStringLiteral("cut")))
+        slot.Fault = CaptureFault::Incomplete;
     if (!opt.contains(QStringLiteral("nocapture"))) {
         QFile f(slot.Dir + QStringLiteral("Capture0.mp3"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -236,7 +261,8 @@ void tst_CaptureFinisher::judgesTheFinishedCapture()
     settings.grab = opt.contains(QStringLiteral("grab"));
     settings.kill = opt.contains(QStringLiteral("kill"));
     settings.saveDuplicates = !opt.contains(QStringLiteral("nodup"));
-    settings.fileFormatString = QString::fromUtf8(Format);
+    settings.wholecut = opt.contains(QStringLiteral("whole"));
+    settings.fileFormatString = QString::fromUtf8(NextFormat);
 
     QTemporaryDir listDir;
     const QString listFile = listDir.filePath(QStringLiteral("Restriction.txt"));

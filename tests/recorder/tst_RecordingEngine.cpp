@@ -41,6 +41,8 @@ struct Fixture
         settings.fileDir = out.path() + u"/"_s;
         settings.filenameFormat = u"%a - %s"_s;
         settings.minSongLength = 45;
+        capture.captures = &captures;
+        capture.format = settings.fileFormatString;
         st.table.ChannelCount = 2;
         st.table.Channels[1] = ChannelRecord{20, u"Station One"_s, u"Rock"_s, u"Art"_s, u"Tit"_s, true};
         st.table.ChannelIndex[20] = 1;
@@ -122,6 +124,7 @@ private slots:
     void recordingWholeSongs();
     void waitingForTheNextSong();
     void stopWithoutCompleteSongsKeepsTheRestIncomplete();
+    void recordedLineNamesTheFormatTheSongWasRecordedIn();
 };
 
 void tst_RecordingEngine::initTestCase()
@@ -654,6 +657,22 @@ void tst_RecordingEngine::stopWithoutCompleteSongsKeepsTheRestIncomplete()
     fx.engine.tmrUpdate_Timer();
     QCOMPARE(fx.logged.size(), 1);
     QCOMPARE(fx.files(), QStringList({u"Capture1.mp3"_s, u"Kept - Whole (Incomplete).mp3"_s}));
+}
+
+void tst_RecordingEngine::recordedLineNamesTheFormatTheSongWasRecordedIn()
+{
+    Fixture fx;
+    const QString before = fx.capture.format;
+    fx.newSong(u"First"_s, u"One"_s);
+    fx.engine.tmrUpdate_Timer();
+    fx.engine.cmdRecord_Click();
+    fx.play(150000);
+    // The user picks another format in mid-song: the cut opens the next capture with it.
+    fx.capture.format = u"OGG Quality 3 44100 Hz Stereo"_s;
+    fx.settings.fileFormatString = fx.capture.format;
+    fx.newSong(u"Second"_s, u"Two"_s);
+    fx.engine.tmrUpdate_Timer();
+    QCOMPARE(fx.logged, QStringList({u"Recorded: Channel 20  \"First - One\"  Song length: 2:30 "_s + before}));
 }
 
 QTEST_GUILESS_MAIN(tst_RecordingEngine)

@@ -66,11 +66,15 @@ public:
     {
         if (!m_fd.valid())
             return -EBADF;
+        if (m_error < 0)
+            return m_error;
         m_carry.insert(m_carry.end(), samples.begin(), samples.end());
-        m_samples += static_cast<std::int64_t>(samples.size());
         const size_t whole = m_carry.size() / 8 * 8;
         const int err = encode(whole);
         m_carry.erase(m_carry.begin(), m_carry.begin() + static_cast<std::ptrdiff_t>(whole));
+        // The length counts only what reached the file.
+        if (err == 0)
+            m_samples += static_cast<std::int64_t>(samples.size());
         return err;
     }
 

@@ -179,8 +179,9 @@ public:
         if (status < 0)
             return status;
 
+        // Unbuffered, so that a full disk fails the write that met it.
         auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             const int error = errno;
             return error > 0 ? -error : -EIO;
         }
@@ -188,6 +189,7 @@ public:
         file_ = std::move(file);
         channels_ = lame_get_num_channels(lame_.get());
         frames_ = 0;
+        error_ = 0;
         return 0;
     }
 
@@ -200,6 +202,8 @@ public:
     {
         if (!lame_)
             return -EBADF;
+        if (error_ < 0)
+            return error_;
         const int frames = static_cast<int>(interleaved.size()) / channels_;
         if (frames == 0)
             return 0;
@@ -212,9 +216,12 @@ public:
             : lame_encode_buffer_interleaved(lame_.get(), pcm, frames, buffer_.data(),
                                              static_cast<int>(buffer_.size()));
         if (bytes < 0)
-            return bytes;
+            return error_ = bytes;
+        // The length counts only what reached the file.
+        if (const int status = writeBytes(bytes); status < 0)
+            return error_ = status;
         frames_ += frames;
-        return writeBytes(bytes);
+        return 0;
     }
 
     std::int64_t lengthMs() const override
@@ -226,10 +233,12 @@ public:
     {
         if (!lame_)
             return 0;
-        int status = 0;
-        buffer_.resize(7200);
-        const int bytes = lame_encode_flush(lame_.get(), buffer_.data(), static_cast<int>(buffer_.size()));
-        status = bytes < 0 ? bytes : writeBytes(bytes);
+        int status = error_;
+        if (status >= 0) {
+            buffer_.resize(7200);
+            const int bytes = lame_encode_flush(lame_.get(), buffer_.data(), static_cast<int>(buffer_.size()));
+            status = bytes < 0 ? bytes : writeBytes(bytes);
+        }
         if (status >= 0 && settings_.VBRHeader) {
             // The first frame was kept free for the Xing/Info header, which only now knows the totals.
             const size_t size = lame_get_lametag_frame(lame_.get(), nullptr, 0);
@@ -237,14 +246,15 @@ public:
             if (size > 0 && lame_get_lametag_frame(lame_.get(), tag.data(), tag.size()) == size) {
                 if (!file_->seek(0) || file_->write(reinterpret_cast<const char *>(tag.data()),
                                                     static_cast<qint64>(size)) != static_cast<qint64>(size))
-                    status = -EIO;
+                    status = writeError();
             }
         }
         if (!file_->flush())
-            status = status < 0 ? status : -EIO;
+            status = status < 0 ? status : writeError();
         file_->close();
         file_.reset();
         lame_.reset();
+        error_ = 0;
         return status;
     }
 
@@ -256,8 +266,15 @@ private:
         if (bytes <= 0)
             return 0;
         if (file_->write(reinterpret_cast<const char *>(buffer_.data()), bytes) != bytes)
-            return -EIO;
+            return writeError();
         return 0;
+    }
+
+    // Right after a failed write errno still tells why (a full disk, a file too large).
+    static int writeError()
+    {
+        const int error = errno;
+        return error > 0 ? -error : -EIO;
     }
 
     Mp3Settings settings_;
@@ -267,6 +284,7 @@ private:
     std::vector<unsigned char> buffer_;
     int channels_ = 2;
     std::int64_t frames_ = 0;
+    int error_ = 0; // the first failure of the open file: nothing is encoded after it
 };
 
 } // namespace

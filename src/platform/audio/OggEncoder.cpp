@@ -100,14 +100,16 @@ public:
         ogg_stream_init(&vs->stream, static_cast<int>(QRandomGenerator::global()->generate() & 0x7fffffff));
         vs->streamReady = true;
 
+        // Unbuffered, so that a full disk fails the write that met it.
         auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             const int error = errno;
             return error > 0 ? -error : -EIO;
         }
         vs_ = std::move(vs);
         file_ = std::move(file);
         frames_ = 0;
+        error_ = 0;
 
         ogg_packet header{}, comments{}, codebooks{};
         vorbis_analysis_headerout(&vs_->dsp, &vs_->comment, &header, &comments, &codebooks);
@@ -117,9 +119,9 @@ public:
         // The identification header stands alone on the first page, as players expect.
         ogg_page page{};
         while (ogg_stream_flush(&vs_->stream, &page) != 0) {
-            if (writePage(page) < 0) {
+            if (const int err = writePage(page); err < 0) {
                 discard(path);
-                return -EIO;
+                return err;
             }
         }
         return 0;
@@ -131,6 +133,8 @@ public:
     {
         if (!vs_)
             return -EBADF;
+        if (error_ < 0)
+            return error_;
         const int channels = setup_.channels;
         const int frames = static_cast<int>(interleaved.size()) / channels;
         if (frames == 0)
@@ -140,8 +144,11 @@ public:
             for (int c = 0; c < channels; ++c)
                 buffer[c][i] = static_cast<float>(interleaved[static_cast<size_t>(i * channels + c)]) / 32768.0f;
         vorbis_analysis_wrote(&vs_->dsp, frames);
+        // The length counts only what reached the file.
+        if (const int status = drain(); status < 0)
+            return error_ = status;
         frames_ += frames;
-        return drain();
+        return 0;
     }
 
     std::int64_t lengthMs() const override
@@ -153,13 +160,17 @@ public:
     {
         if (!vs_)
             return 0;
-        vorbis_analysis_wrote(&vs_->dsp, 0);
-        int status = drain();
+        int status = error_;
+        if (status >= 0) {
+            vorbis_analysis_wrote(&vs_->dsp, 0);
+            status = drain();
+        }
         if (!file_->flush() && status >= 0)
             status = -EIO;
         file_->close();
         file_.reset();
         vs_.reset();
+        error_ = 0;
         return status;
     }
 
@@ -169,8 +180,11 @@ private:
     int writePage(const ogg_page &page)
     {
         if (file_->write(reinterpret_cast<const char *>(page.header), page.header_len) != page.header_len
-            || file_->write(reinterpret_cast<const char *>(page.body), page.body_len) != page.body_len)
-            return -EIO;
+            || file_->write(reinterpret_cast<const char *>(page.body), page.body_len) != page.body_len) {
+            // Right after a failed write errno still tells why (a full disk, a file too large).
+            const int error = errno;
+            return error > 0 ? -error : -EIO;
+        }
         return 0;
     }
 
@@ -185,8 +199,8 @@ private:
                 ogg_stream_packetin(&vs_->stream, &packet);
                 ogg_page page{};
                 while (ogg_stream_pageout(&vs_->stream, &page) != 0) {
-                    if (writePage(page) < 0)
-                        status = -EIO;
+                    if (const int written = writePage(page); written < 0 && status == 0)
+                        status = written;
                     if (ogg_page_eos(&page))
                         break;
                 }
@@ -208,6 +222,7 @@ private:
     std::unique_ptr<VorbisStream> vs_;
     std::unique_ptr<QFile> file_;
     std::int64_t frames_ = 0;
+    int error_ = 0; // the first failure of the open file: nothing is encoded after it
 };
 
 } // namespace

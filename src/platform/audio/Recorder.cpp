@@ -118,15 +118,22 @@ struct Recorder::Capture
                 std::this_thread::sleep_for(pause);
                 continue;
             }
-            if (n == -EPIPE)
-                ++overruns;
             const int err = snd_pcm_recover(pcm.get(), static_cast<int>(n), 1);
             if (err == 0) {
+                // An overrun that the device recovers from lost input; one it cannot is the loss of
+                // the device itself.
+                if (n == -EPIPE)
+                    ++overruns;
                 snd_pcm_start(pcm.get());
                 continue;
             }
-            std::lock_guard lock(mutex);
-            error = err;
+            {
+                std::lock_guard lock(mutex);
+                error = err;
+            }
+            // The user-interface thread learns of the loss without waiting for the next cut.
+            if (!wakePending.exchange(true))
+                QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
             return;
         }
     }
@@ -385,7 +392,15 @@ void Recorder::closeCapture()
     m_capture->thread.request_stop();
     if (m_capture->thread.joinable())
         m_capture->thread.join();
+    m_overrunsClosed += m_capture->overruns.load() - m_overrunsTaken;
+    m_overrunsTaken = 0;
     m_capture.reset(); // what waited for a start that never came goes with it
+}
+
+void Recorder::closeDevice()
+{
+    if (!m_running && !m_stopping)
+        closeCapture();
 }
 
 void Recorder::idleTimeout()
@@ -488,6 +503,13 @@ void Recorder::drain()
         process(chunk);
         deliverFull();
     }
+    // A lost device ends its capture here; the stop hands out all it captured before.
+    if (m_running && m_capture && m_capture->failed() != 0) {
+        const int err = m_capture->failed();
+        stop();
+        m_status = err;
+        emit inputLost(err);
+    }
 }
 
 void Recorder::process(const std::vector<std::int16_t> &chunk)
@@ -559,6 +581,15 @@ Mixer &Recorder::mixer()
 int Recorder::overruns() const
 {
     return m_capture ? m_capture->overruns.load() : 0;
+}
+
+int Recorder::takeOverruns()
+{
+    const int open = overruns();
+    const int count = m_overrunsClosed + open - m_overrunsTaken;
+    m_overrunsClosed = 0;
+    m_overrunsTaken = open;
+    return count;
 }
 
 } // namespace solvenar::audio

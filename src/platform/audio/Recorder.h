@@ -79,7 +79,11 @@ public:
     int status() const { return m_status; }
     // Ends the capture; every sample captured before it has been delivered when it returns.
     void stop();
+    // False also once the input was lost (inputLost()).
     bool isRecording() const { return m_running; }
+    // Closes the device while no capture runs: what it captures until the next start is not kept
+    // (that start opens it afresh).
+    void closeDevice();
 
     // The buffer delivered last (also the argument of bufferComplete()).
     QList<qint16> finishedBuffer() const { return m_finished; }
@@ -90,14 +94,20 @@ public:
     // The mixer of the selected input's card.
     Mixer &mixer();
 
-    // Device overruns that lost input since the recorder was made (recovered automatically).
+    // Device overruns that lost input since the device was opened (recovered automatically).
     int overruns() const;
+    // Overruns since the last call, whatever device they happened on.
+    int takeOverruns();
 
 signals:
     // One finished buffer of interleaved 16-bit samples in format().
     void bufferComplete(const QList<qint16> &samples);
     // Raised regularly while a capture runs: time to draw latestSamples().
     void timer();
+    // The device failed beyond recovery in the middle of a capture (a card pulled out, a sound server
+    // that ended); `status` is negative. Everything captured before has been delivered, and the
+    // capture has ended as by stop(); the next start() opens the device afresh.
+    void inputLost(int status);
 
 private:
     struct Capture;
@@ -133,6 +143,8 @@ private:
     int m_status = 0;
 
     std::unique_ptr<Capture> m_capture;
+    int m_overrunsTaken = 0;   // of the open device's count, those takeOverruns() has reported
+    int m_overrunsClosed = 0;  // not yet reported, of devices closed since
     std::unique_ptr<Converter> m_converter;
     std::unique_ptr<Agc> m_agc;
     std::unique_ptr<Mixer> m_mixer;

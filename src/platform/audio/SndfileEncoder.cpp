@@ -99,8 +99,11 @@ int SndfileEncoder::writeFrames(const std::int16_t *data, sf_count_t frames)
 {
     if (frames == 0 || m_error < 0)
         return m_error;
-    if (sf_writef_short(m_file.get(), data, frames) < frames)
-        m_error = -EIO;
+    // Some codings report every frame as taken even when the file refused their bytes; the file's
+    // own error state tells, and errno why (a full disk, a file too large).
+    errno = 0;
+    if (sf_writef_short(m_file.get(), data, frames) < frames || sf_error(m_file.get()) != SF_ERR_NO_ERROR)
+        m_error = errno > 0 ? -errno : -EIO;
     return m_error;
 }
 
@@ -110,14 +113,22 @@ int SndfileEncoder::write(std::span<const std::int16_t> interleaved)
         return -EBADF;
     const auto channels = static_cast<size_t>(m_format.channels);
     const auto frames = static_cast<sf_count_t>(interleaved.size() / channels);
-    m_frames += frames;
-    if (m_granule == 1)
-        return writeFrames(interleaved.data(), frames);
-    m_carry.insert(m_carry.end(), interleaved.begin(), interleaved.begin() + static_cast<std::ptrdiff_t>(frames) * m_format.channels);
-    const size_t group = static_cast<size_t>(m_granule) * channels;
-    const size_t whole = m_carry.size() / group * group;
-    const int err = writeFrames(m_carry.data(), static_cast<sf_count_t>(whole / channels));
-    m_carry.erase(m_carry.begin(), m_carry.begin() + static_cast<std::ptrdiff_t>(whole));
+    if (m_error < 0)
+        return m_error;
+    int err = 0;
+    if (m_granule == 1) {
+        err = writeFrames(interleaved.data(), frames);
+    } else {
+        m_carry.insert(m_carry.end(), interleaved.begin(),
+                       interleaved.begin() + static_cast<std::ptrdiff_t>(frames) * m_format.channels);
+        const size_t group = static_cast<size_t>(m_granule) * channels;
+        const size_t whole = m_carry.size() / group * group;
+        err = writeFrames(m_carry.data(), static_cast<sf_count_t>(whole / channels));
+        m_carry.erase(m_carry.begin(), m_carry.begin() + static_cast<std::ptrdiff_t>(whole));
+    }
+    // The length counts only what reached the file.
+    if (err == 0)
+        m_frames += frames;
     return err;
 }
 
