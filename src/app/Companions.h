@@ -1,5 +1,8 @@
 #pragma once
 
+#include "config/frmConfig.h"
+#include "schedule/frmSchedule.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -7,8 +10,6 @@
 namespace solvenar {
 
 class ChannelWindows;
-class frmConfig;
-class frmSchedule;
 class frmSolvenar;
 class ScheduleExecutor;
 
