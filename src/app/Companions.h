@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 namespace solvenar {
 
 class frmSolvenar;
@@ -17,6 +20,10 @@ public:
 
 private:
     frmSolvenar &m_main;
+
+    // Record Levels: the mixer closes when it is open, else it opens modeless.
+    void toggleMixer();
+    QPointer<QWidget> m_mixer;
 };
 
 } // namespace solvenar
