@@ -116,6 +116,7 @@ frmMixer::frmMixer(MainWindow &main, std::unique_ptr<MixerLines> mixer, QWidget 
     Frame14 = new QFrame(this);
     Frame14->setObjectName(QStringLiteral("Frame14"));
     Frame14->setFrameShape(QFrame::StyledPanel);
+    Frame14->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *strips = new QHBoxLayout(Frame14);
     strips->setSpacing(0);
 
@@ -157,6 +158,7 @@ frmMixer::frmMixer(MainWindow &main, std::unique_ptr<MixerLines> mixer, QWidget 
         s.chSelect->setObjectName(QStringLiteral("chSelect_%1").arg(k));
 
         auto *column = new QVBoxLayout(s.area);
+        column->setContentsMargins(6, 4, 6, 4);
         column->addWidget(s.Label);
         column->addWidget(new QLabel(QStringLiteral("Balance:"), s.area));
         column->addLayout(balance);
@@ -164,7 +166,7 @@ frmMixer::frmMixer(MainWindow &main, std::unique_ptr<MixerLines> mixer, QWidget 
         column->addWidget(new QLabel(QStringLiteral("Volume:"), s.area));
         column->addWidget(s.slVolume, 1, Qt::AlignHCenter);
         column->addWidget(s.chSelect);
-        s.area->setMinimumWidth(std::max(px(StripTwips), s.area->sizeHint().width()));
+        s.area->setFixedWidth(std::max(px(StripTwips), s.area->sizeHint().width()));
 
         if (k > 0)
             strips->addWidget(line(QFrame::VLine, Frame14));
