@@ -91,6 +91,7 @@ private slots:
     void mp3CrcSwitchShowsInTheFrameHeader();
     void mp3ChannelChoiceShowsInTheFrameHeader_data();
     void mp3ChannelChoiceShowsInTheFrameHeader();
+    void mp3RateMpegLacksIsCodedAndDescribedAtTheNearest();
     void oggIdentificationCarriesTheChosenRates();
     void oggIdentificationCarriesTheChosenQuality();
     void wavReadsBackAsChosen();
@@ -176,6 +177,19 @@ void tst_EncoderDialogsToFiles::mp3ChannelChoiceShowsInTheFrameHeader()
     QVERIFY(bytes.size() > 4);
     QCOMPARE(static_cast<unsigned char>(bytes.at(3)) >> 6, mode);
     QCOMPARE(m_host->description, description);
+}
+
+void tst_EncoderDialogsToFiles::mp3RateMpegLacksIsCodedAndDescribedAtTheNearest()
+{
+    frmFormatMP3 d(*m_main);
+    d.cboFrequency->setCurrentIndex(4); // 22,050: MPEG-2, whose rates end at 160
+    QTest::keyClick(d.sldCurrentBitrate, Qt::Key_End);
+    clickOk(d);
+    QCOMPARE(m_main->mp3.Bitrate, 320);
+    const QByteArray bytes = readAll(encode(QStringLiteral("MP3"), QStringLiteral("snapped.mp3"), 1.0));
+    QVERIFY(bytes.size() > 4);
+    QCOMPARE(static_cast<unsigned char>(bytes.at(2)) >> 4, 14); // 160 kbit/s in MPEG-2's table
+    QCOMPARE(m_host->description, QStringLiteral("MP3 160 kbps 22050 Hz Joint Stereo"));
 }
 
 void tst_EncoderDialogsToFiles::oggIdentificationCarriesTheChosenRates()
