@@ -88,6 +88,16 @@ QGroupBox *frame(const char *name, const QString &caption, QWidget *parent)
     return g;
 }
 
+// Two labels under a slider, one at each end.
+QHBoxLayout *ends(QLabel *left, QLabel *right)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(left);
+    row->addStretch();
+    row->addWidget(right);
+    return row;
+}
+
 NumberBox *filterBox(const char *name, const QString &tip, QWidget *parent)
 {
     auto *b = new NumberBox(0, 48000, 10, parent);
@@ -182,22 +192,22 @@ void frmFormatMP3::buildGeneral()
     frmBitRate = frame("frmBitRate", QStringLiteral("Bitrate"), page);
     lblCurrentBitrate = label("lblCurrentBitrate", QString(), frmBitRate);
     sldCurrentBitrate = slider("sldCurrentBitrate", 14, QStringLiteral("Select bitrate to record"), frmBitRate);
-    auto *bitrate = new QGridLayout(frmBitRate);
-    bitrate->addWidget(lblCurrentBitrate, 0, 0, 1, 2);
-    bitrate->addWidget(sldCurrentBitrate, 1, 0, 1, 2);
-    bitrate->addWidget(label("Label2", QStringLiteral("poor quality "), frmBitRate), 2, 0);
-    bitrate->addWidget(label("Label3", QStringLiteral("good quality "), frmBitRate), 2, 1, Qt::AlignRight);
-    bitrate->addWidget(label("Label4", QStringLiteral("small file"), frmBitRate), 3, 0);
-    bitrate->addWidget(label("Label5", QStringLiteral("big file"), frmBitRate), 3, 1, Qt::AlignRight);
+    auto *bitrate = new QVBoxLayout(frmBitRate);
+    bitrate->addWidget(lblCurrentBitrate);
+    bitrate->addWidget(sldCurrentBitrate);
+    bitrate->addLayout(ends(label("Label2", QStringLiteral("poor quality "), frmBitRate),
+                            label("Label3", QStringLiteral("good quality "), frmBitRate)));
+    bitrate->addLayout(ends(label("Label4", QStringLiteral("small file"), frmBitRate),
+                            label("Label5", QStringLiteral("big file"), frmBitRate)));
 
     frmEncoderQuality = frame("frmEncoderQuality", QStringLiteral("Encoder Quality"), page);
     sldEncoderQuality = slider("sldEncoderQuality", 9,
                                QStringLiteral("Select the quality of encoding to use (use lower quality for slower PCs)"),
                                frmEncoderQuality);
-    auto *quality = new QGridLayout(frmEncoderQuality);
-    quality->addWidget(sldEncoderQuality, 0, 0, 1, 2);
-    quality->addWidget(label("Label7", QStringLiteral("better"), frmEncoderQuality), 1, 0);
-    quality->addWidget(label("Label6", QStringLiteral("faster"), frmEncoderQuality), 1, 1, Qt::AlignRight);
+    auto *quality = new QVBoxLayout(frmEncoderQuality);
+    quality->addWidget(sldEncoderQuality);
+    quality->addLayout(ends(label("Label7", QStringLiteral("better"), frmEncoderQuality),
+                            label("Label6", QStringLiteral("faster"), frmEncoderQuality)));
 
     auto *left = new QVBoxLayout;
     left->addWidget(frmFrequency);
