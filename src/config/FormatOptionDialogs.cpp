@@ -42,6 +42,9 @@ QList<Button> monoStereo()
     return {{QStringLiteral("Mono"), 1}, {QStringLiteral("Stereo"), 2}};
 }
 
+// The property holding a button's value, as text.
+const char *const Tag = "Tag";
+
 const QString channelsTip = QStringLiteral("Select number of channels to record");
 const QString rateTip = QStringLiteral("Select sample rate");
 
@@ -67,7 +70,7 @@ void FormatOptionDialog::addGroup(const Group &g, int &field)
         b->setObjectName(g.name + QLatin1Char('_') + QString::number(i));
         b->setToolTip(g.toolTip);
         // The value, as the button's tag, is what is compared and stored.
-        b->setProperty("Tag", QString::number(g.buttons.at(i).value));
+        b->setProperty(Tag, QString::number(g.buttons.at(i).value));
         b->setChecked(i == g.designDefault);
         buttons->addButton(b, i);
         grid->addWidget(b, i % g.rows, i / g.rows);
@@ -76,7 +79,7 @@ void FormatOptionDialog::addGroup(const Group &g, int &field)
     m_groups.append({buttons, &field});
 
     for (QAbstractButton *b : buttons->buttons())
-        if (b->property("Tag").toString().toInt() == field) {
+        if (b->property(Tag).toString().toInt() == field) {
             b->setChecked(true);
             break;
         }
@@ -89,11 +92,11 @@ void FormatOptionDialog::addButtons(int row, int column, int columnSpan)
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *row_ = new QHBoxLayout;
-    row_->addStretch();
-    row_->addWidget(cmdOK);
-    row_->addWidget(cmdCancel);
-    m_layout->addLayout(row_, row, column, 1, columnSpan, Qt::AlignBottom);
+    auto *line = new QHBoxLayout;
+    line->addStretch();
+    line->addWidget(cmdOK);
+    line->addWidget(cmdCancel);
+    m_layout->addLayout(line, row, column, 1, columnSpan, Qt::AlignBottom);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         takeGroups();
         handBack();
@@ -106,7 +109,7 @@ void FormatOptionDialog::takeGroups()
 {
     for (const Bound &g : m_groups)
         if (const QAbstractButton *b = g.group->checkedButton())
-            *g.field = b->property("Tag").toString().toInt();
+            *g.field = b->property(Tag).toString().toInt();
 }
 
 QList<QRadioButton *> FormatOptionDialog::groupButtons(const QString &name) const
