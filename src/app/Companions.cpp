@@ -3,6 +3,7 @@
 #include "app/ChannelWindows.h"
 #include "app/frmSolvenar.h"
 #include "config/frmConfig.h"
+#include "config/frmMixer.h"
 #include "platform/Clock.h"
 #include "recorder/ScheduleExecutor.h"
 #include "schedule/frmSchedule.h"
@@ -23,6 +24,8 @@ Companions::Companions(frmSolvenar &main)
 
     m_main.hooks().configuration = [this] { showConfiguration(false); };
     m_main.hooks().firstRunConfiguration = [this] { showConfiguration(true); };
+
+    m_main.hooks().mixer = [this] { toggleMixer(); };
 }
 
 Companions::~Companions()
@@ -32,7 +35,9 @@ Companions::~Companions()
     m_main.hooks().schedule = {};
     m_main.hooks().configuration = {};
     m_main.hooks().firstRunConfiguration = {};
+    m_main.hooks().mixer = {};
     delete m_schedule.data();
+    delete m_mixer.data(); // it reaches the main window: it must not outlive the composition
 }
 
 void Companions::showSchedule(bool shown)
@@ -67,6 +72,19 @@ void Companions::showConfiguration(bool firstRun)
     // The first start cannot be cancelled: the user saves a configuration or closes the window.
     config->cmdCancel->setVisible(false);
     config->exec();
+}
+
+void Companions::toggleMixer()
+{
+    if (m_mixer) {
+        m_mixer->close();
+        return;
+    }
+    audio::Recorder *recorder = m_main.AudioRecord();
+    if (!recorder)
+        return;
+    m_mixer = new frmMixer(m_main, std::make_unique<RecorderMixerLines>(*recorder));
+    m_mixer->show();
 }
 
 } // namespace solvenar

@@ -4,6 +4,7 @@
 #include "schedule/frmSchedule.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -39,6 +40,10 @@ private:
     void showConfiguration(bool firstRun);
     QPointer<frmConfig> m_config;
     std::unique_ptr<ChannelWindows> m_channelWindows; // grab/kill lists, presets, now playing
+
+    // Record Levels: the mixer closes when it is open, else it opens modeless.
+    void toggleMixer();
+    QPointer<QWidget> m_mixer;
 };
 
 } // namespace solvenar

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QDialog;
 class QWidget;
 
 namespace solvenar {
@@ -12,5 +15,8 @@ class MainWindow;
 // over parent; the dialog edits the main window's record of that format and stores its keys on OK.
 // Returns false when the format has no dialog (nothing opened).
 bool ShowEncoderDialog(const QString &format, MainWindow &main, QWidget *parent);
+
+// The dialog of a format, loaded and not yet shown; null when the format has none.
+std::unique_ptr<QDialog> MakeEncoderDialog(const QString &format, MainWindow &main, QWidget *parent);
 
 } // namespace solvenar

@@ -48,8 +48,8 @@ void G726Options::load(const SettingsSection &s)
 
 void G726Options::save(SettingsSection &s) const
 {
-    put(s, "726_Frequency", Frequency);
     put(s, "726_Bits", Bits);
+    put(s, "726_Frequency", Frequency);
 }
 
 // ---- MP3
@@ -115,30 +115,30 @@ void MP3Options::load(const SettingsSection &s)
 
 void MP3Options::save(SettingsSection &s) const
 {
-    put(s, "MP3_Frequency", Frequency);
+    put(s, "MP3_ATHControl", ATHControl);
     put(s, "MP3_Bitrate", Bitrate);
+    putBool(s, "MP3_", BitReservoir);
     put(s, "MP3_Channels", Channels);
-    put(s, "MP3_Quality", Quality);
+    putBool(s, "MP3_ComplyISO", ComplyISO);
+    put(s, "MP3_DeEmphasis", DeEmphasis);
+    putBool(s, "MP3_DifferentBlockTypes", DifferentBlockTypes);
+    put(s, "MP3_Frequency", Frequency);
     putBool(s, "MP3_HighPassFilter", HighPassFilter);
     put(s, "MP3_HighPassFilterFreq", HighPassFilterFreq);
     put(s, "MP3_HighPassFilterWidth", HighPassFilterWidth);
+    putBool(s, "MP3_IncludeCRC", IncludeCRC);
     putBool(s, "MP3_LowPassFilter", LowPassFilter);
     put(s, "MP3_LowPassFilterFreq", LowPassFilterFreq);
     put(s, "MP3_LowPassFilterWidth", LowPassFilterWidth);
+    put(s, "MP3_Quality", Quality);
+    putBool(s, "MP3_ShortBlocks", ShortBlocks);
+    put(s, "MP3_TypeStereo", TypeStereo);
     put(s, "MP3_VBRCodingMethod", VBRCodingMethod);
+    putBool(s, "MP3_VBREnforceMinBitRate", VBREnforceMinBitRate);
+    putBool(s, "MP3_VBRHeader", VBRHeader);
     put(s, "MP3_VBRMaxBitrate", VBRMaxBitrate);
     put(s, "MP3_VBRQuality", VBRQuality);
-    putBool(s, "MP3_VBRHeader", VBRHeader);
-    putBool(s, "MP3_VBREnforceMinBitRate", VBREnforceMinBitRate);
     put(s, "MP3_VBRTargetBitrate", VBRTargetBitrate);
-    putBool(s, "MP3_IncludeCRC", IncludeCRC);
-    putBool(s, "MP3_ComplyISO", ComplyISO);
-    putBool(s, "MP3_DifferentBlockTypes", DifferentBlockTypes);
-    putBool(s, "MP3_ShortBlocks", ShortBlocks);
-    putBool(s, "MP3_", BitReservoir);
-    put(s, "MP3_ATHControl", ATHControl);
-    put(s, "MP3_DeEmphasis", DeEmphasis);
-    put(s, "MP3_TypeStereo", TypeStereo);
 }
 
 // ---- Ogg Vorbis
@@ -161,11 +161,11 @@ void OggOptions::load(const SettingsSection &s)
 void OggOptions::save(SettingsSection &s) const
 {
     put(s, "OGG_Bitrate", Bitrate);
-    put(s, "OGG_MinBitrate", MinBitrate);
     put(s, "OGG_MaxBitrate", MaxBitrate);
-    putBool(s, "OGG_VbrEnabled", VbrEnabled);
+    put(s, "OGG_MinBitrate", MinBitrate);
     put(s, "OGG_Quality", Quality);
     putBool(s, "OGG_QualityEnabled", QualityEnabled);
+    putBool(s, "OGG_VbrEnabled", VbrEnabled);
 }
 
 // ---- RAW
@@ -184,9 +184,9 @@ void RAWOptions::load(const SettingsSection &s)
 
 void RAWOptions::save(SettingsSection &s) const
 {
-    put(s, "RAW_Frequency", Frequency);
-    put(s, "RAW_Compression", Compression);
     put(s, "RAW_Channels", Channels);
+    put(s, "RAW_Compression", Compression);
+    put(s, "RAW_Frequency", Frequency);
 }
 
 // ---- VOX
@@ -222,9 +222,9 @@ void WAVOptions::load(const SettingsSection &s)
 
 void WAVOptions::save(SettingsSection &s) const
 {
-    put(s, "WAV_Frequency", Frequency);
-    put(s, "WAV_Channels", Channels);
     put(s, "WAV_Bits", Bits);
+    put(s, "WAV_Channels", Channels);
+    put(s, "WAV_Frequency", Frequency);
 }
 
 } // namespace solvenar

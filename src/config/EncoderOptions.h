@@ -7,7 +7,8 @@ namespace solvenar {
 class SettingsSection;
 
 // The encoder settings of each output format, held by the main window and handed to the encoder
-// dialogs only as whole copies. Each record loads and saves its own keys ("<prefix>_<field>").
+// dialogs only as whole copies. Each record loads and saves its own keys ("<prefix>_<field>"); saving
+// writes every key, in the alphabetical order of the field names.
 
 struct G726Options
 {

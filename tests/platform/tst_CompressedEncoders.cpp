@@ -302,6 +302,11 @@ void tst_CompressedEncoders::mp3DescriptionNamesTheConfiguration_data()
     s.Bitrate = 64;
     s.Frequency = 22050;
     QTest::newRow("mono") << s << QStringLiteral("MP3 64 kbps 22050 Hz Mono");
+    s.Bitrate = 320;
+    QTest::newRow("a rate MPEG lacks at the sample rate: the rate coded") << s << QStringLiteral("MP3 160 kbps 22050 Hz Mono");
+    s.Bitrate = 150;
+    s.Frequency = 44100;
+    QTest::newRow("a rate between two of MPEG's") << s << QStringLiteral("MP3 160 kbps 44100 Hz Mono");
     s = {};
     s.TypeStereo = 1;
     QTest::newRow("simple stereo") << s << QStringLiteral("MP3 160 kbps 44100 Hz Stereo");

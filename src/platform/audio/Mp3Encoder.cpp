@@ -50,18 +50,6 @@ QString stereoName(const Mp3Settings &s)
     }
 }
 
-QString describe(const Mp3Settings &s)
-{
-    QString rate;
-    if (constantRate(s.VBRCodingMethod))
-        rate = QStringLiteral("%1 kbps").arg(s.Bitrate);
-    else if (s.VBRCodingMethod == CodingAbr)
-        rate = QStringLiteral("ABR %1 kbps").arg(s.VBRTargetBitrate);
-    else
-        rate = QStringLiteral("VBR Quality %1").arg(s.VBRQuality);
-    return QStringLiteral("MP3 %1 %2 Hz %3").arg(rate).arg(s.Frequency).arg(stereoName(s));
-}
-
 } // namespace
 
 int applyMp3Settings(lame_global_flags *gf, const Mp3Settings &s)
@@ -148,6 +136,41 @@ namespace {
 // LAME reports to the console by default; a recorder in a window has no console to speak to.
 void silent(const char *, va_list) {}
 
+LameHandle quietLame()
+{
+    LameHandle lame(lame_init());
+    if (lame) {
+        lame_set_errorf(lame.get(), silent);
+        lame_set_debugf(lame.get(), silent);
+        lame_set_msgf(lame.get(), silent);
+    }
+    return lame;
+}
+
+// The constant rate LAME codes at: a rate that MPEG lacks at the sample rate is moved to the nearest
+// it has. The given rate when LAME refuses the settings (the encoder then refuses them too).
+int codedBitrate(const Mp3Settings &s)
+{
+    if (s.Bitrate <= 0 || s.Frequency <= 0)
+        return s.Bitrate;
+    LameHandle lame = quietLame();
+    if (!lame || applyMp3Settings(lame.get(), s) < 0 || lame_init_params(lame.get()) < 0)
+        return s.Bitrate;
+    return lame_get_brate(lame.get());
+}
+
+QString describe(const Mp3Settings &s)
+{
+    QString rate;
+    if (constantRate(s.VBRCodingMethod))
+        rate = QStringLiteral("%1 kbps").arg(codedBitrate(s));
+    else if (s.VBRCodingMethod == CodingAbr)
+        rate = QStringLiteral("ABR %1 kbps").arg(s.VBRTargetBitrate);
+    else
+        rate = QStringLiteral("VBR Quality %1").arg(s.VBRQuality);
+    return QStringLiteral("MP3 %1 %2 Hz %3").arg(rate).arg(s.Frequency).arg(stereoName(s));
+}
+
 class Mp3Encoder final : public FormatEncoder
 {
 public:
@@ -167,12 +190,9 @@ public:
             || settings_.Frequency <= 0)
             return -EINVAL;
 
-        LameHandle lame(lame_init());
+        LameHandle lame = quietLame();
         if (!lame)
             return -ENOMEM;
-        lame_set_errorf(lame.get(), silent);
-        lame_set_debugf(lame.get(), silent);
-        lame_set_msgf(lame.get(), silent);
         int status = applyMp3Settings(lame.get(), settings_);
         if (status >= 0)
             status = lame_init_params(lame.get());
