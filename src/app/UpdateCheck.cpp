@@ -82,7 +82,7 @@ frmUpdating::frmUpdating(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_bar);
-    setFixedWidth(label->fontMetrics().averageCharWidth() * 60);
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 60);
 
     m_timer.setInterval(BarIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { m_bar->setValue((m_bar->value() + 1) % 101); });
