@@ -88,7 +88,7 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     resize(px(DefaultWidthTwips), px(DefaultHeightTwips));
 
     connect(m_clear, &QPushButton::clicked, this, &frmLog::cmdClear_Click);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { lstLog_DblClick(); });
+    m_list->viewport()->installEventFilter(this);
 
     restorePosition();
     paths::ensureDataFolder();
@@ -197,6 +197,14 @@ void frmLog::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+// A double-click anywhere on the list, on a line or below the last one.
+bool frmLog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        lstLog_DblClick();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmLog::restorePosition()
