@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Processes.h"
 #include "platform/SettingsStore.h"
+#include "platform/WaitCursor.h"
 #include "platform/Signature.h"
 
 #include <QApplication>
@@ -20,16 +21,6 @@
 namespace solvenar {
 
 namespace {
-
-// The hourglass for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 QString trimBlanks(const QString &text)
 {

@@ -7,6 +7,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
+#include "platform/WaitCursor.h"
 #include "platform/WindowPlacement.h"
 #include "receiver/AppState.h"
 
@@ -44,16 +45,6 @@ QList<QByteArray> fileLines(const QByteArray &bytes)
             line.chop(1);
     return lines;
 }
-
-// The hourglass for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 

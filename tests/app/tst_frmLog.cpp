@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,7 @@ private slots:
     void theBoxShowsTheWindowLoadedAtStartUp();
     void copyForTheViewerIsTheLogInAPrivateFolder();
     void neverMaximisedNeverTooSmall();
+    void ctrlKeysReachTheMainWindowsMenu();
 
 private:
     void writeLog(const QByteArray &bytes)
@@ -260,6 +262,20 @@ void tst_frmLog::neverMaximisedNeverTooSmall()
     log->resize(10, 10);
     QVERIFY(log->width() >= 2000 / placement::TwipsPerPixel);
     QVERIFY(log->height() >= 1000 / placement::TwipsPerPixel);
+}
+
+void tst_frmLog::ctrlKeysReachTheMainWindowsMenu()
+{
+    auto log = makeLog();
+    m_window->show();
+    log->show();
+    log->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    QSignalSpy record(m_window->mnuRecord, &QAction::triggered);
+    log->lstLog().setFocus();
+    QTest::keyClick(&log->lstLog(), Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(record.count(), 1);
+    QVERIFY(m_window->isActiveWindow());
 }
 
 QTEST_MAIN(tst_frmLog)
