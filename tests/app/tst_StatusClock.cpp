@@ -227,7 +227,9 @@ void tst_StatusClock::minimisingWithoutATrayKeepsTheWindowReachable()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
+    // The state change itself applies the rules, before any tick.
     w.setWindowState(Qt::WindowMinimized);
+    QVERIFY(log.isHidden());
     ticks(1);
     QVERIFY(w.isVisible());
     QVERIFY(log.isHidden());
@@ -239,6 +241,7 @@ void tst_StatusClock::minimisingWithoutATrayKeepsTheWindowReachable()
     QVERIFY(w.isVisible());
 
     w.setWindowState(Qt::WindowNoState);
+    QVERIFY(log.isVisible());
     ticks(1);
     QVERIFY(log.isVisible());
     QVERIFY(presets.isVisible());
