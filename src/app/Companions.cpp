@@ -1,12 +1,14 @@
 #include "app/Companions.h"
 
 #include "app/ChannelWindows.h"
+#include "app/UpdateCheck.h"
+#include "app/frmLog.h"
 #include "app/frmSolvenar.h"
-#include "config/frmConfig.h"
 #include "config/frmMixer.h"
+#include "platform/AppLog.h"
 #include "platform/Clock.h"
+#include "platform/MessageBoxes.h"
 #include "recorder/ScheduleExecutor.h"
-#include "schedule/frmSchedule.h"
 
 #include <QPushButton>
 
@@ -14,30 +16,63 @@ namespace solvenar {
 
 Companions::Companions(frmSolvenar &main)
     : m_main(main)
+    , m_update(std::make_unique<UpdateCheck>(main, messageBoxes()))
+    , m_executor(std::make_unique<ScheduleExecutor>(main.schedule(), main.state(), main, systemClock()))
     , m_channelWindows(std::make_unique<ChannelWindows>(main))
 {
+    WindowHooks &hooks = main.hooks();
+
+    // The log window and the update check.
+    hooks.loadLogWindow = [this] { loadLogWindow(); };
+    hooks.recordLog = [this](bool shown) {
+        if (!m_log)
+            return;
+        if (shown) {
+            m_log->show();
+            m_log->raise();
+        } else {
+            m_log->hide();
+            m_log->Form_QueryUnload();
+        }
+    };
+    hooks.updateCheck = [this](bool atStartup) { m_update->mnuCheckUpdate_Click(atStartup); };
+
     // The schedule: the executor runs on the main loop's twentieth tick; the box opens the editor.
-    m_executor = std::make_unique<ScheduleExecutor>(main.schedule(), main.state(), main, systemClock());
-    main.hooks().reloadSchedule = [this] { m_executor->ReloadSchedule(); };
-    main.hooks().scheduleCheck = [this] { m_executor->Check(); };
-    main.hooks().schedule = [this](bool shown) { showSchedule(shown); };
+    hooks.reloadSchedule = [this] { m_executor->ReloadSchedule(); };
+    hooks.scheduleCheck = [this] { m_executor->Check(); };
+    hooks.schedule = [this](bool shown) { showSchedule(shown); };
 
-    m_main.hooks().configuration = [this] { showConfiguration(false); };
-    m_main.hooks().firstRunConfiguration = [this] { showConfiguration(true); };
-
-    m_main.hooks().mixer = [this] { toggleMixer(); };
+    hooks.configuration = [this] { showConfiguration(false); };
+    hooks.firstRunConfiguration = [this] { showConfiguration(true); };
+    hooks.mixer = [this] { toggleMixer(); };
 }
 
 Companions::~Companions()
 {
-    m_main.hooks().reloadSchedule = {};
-    m_main.hooks().scheduleCheck = {};
-    m_main.hooks().schedule = {};
-    m_main.hooks().configuration = {};
-    m_main.hooks().firstRunConfiguration = {};
-    m_main.hooks().mixer = {};
+    WindowHooks &hooks = m_main.hooks();
+    hooks.loadLogWindow = {};
+    hooks.recordLog = {};
+    hooks.updateCheck = {};
+    hooks.reloadSchedule = {};
+    hooks.scheduleCheck = {};
+    hooks.schedule = {};
+    hooks.configuration = {};
+    hooks.firstRunConfiguration = {};
+    hooks.mixer = {};
+    // These reach the main window: they must not outlive the composition.
     delete m_schedule.data();
-    delete m_mixer.data(); // it reaches the main window: it must not outlive the composition
+    delete m_config.data();
+    delete m_mixer.data();
+}
+
+// Loaded hidden and filled from the log file once; every line logged from then on reaches it too.
+void Companions::loadLogWindow()
+{
+    if (m_log)
+        return;
+    m_log = std::make_unique<frmLog>(m_main, m_main.state(), m_main.log(), messageBoxes());
+    m_log->DoLog(QStringLiteral("Load"));
+    QObject::connect(&m_main.log(), &AppLog::lineLogged, m_log.get(), &frmLog::DoLog);
 }
 
 void Companions::showSchedule(bool shown)

@@ -11,8 +11,10 @@
 namespace solvenar {
 
 class ChannelWindows;
-class frmSolvenar;
 class ScheduleExecutor;
+class UpdateCheck;
+class frmLog;
+class frmSolvenar;
 
 // The companion windows and dialogs built outside the main window, plugged into its hooks: the main
 // window's menus, buttons and boxes and the start-up sequence reach them only through those hooks.
@@ -29,20 +31,25 @@ public:
     ScheduleExecutor &scheduleExecutor() { return *m_executor; }
     frmSchedule *schedule() const { return m_schedule; }
 
+    // The log window (loaded hidden by start-up) and the update check.
+    frmLog *logWindow() const { return m_log.get(); }
+    UpdateCheck &updateCheck() { return *m_update; }
+
 private:
+    void loadLogWindow();
     void showSchedule(bool shown);
-
-    frmSolvenar &m_main;
-    std::unique_ptr<ScheduleExecutor> m_executor;
-    QPointer<frmSchedule> m_schedule;
-
     // Configuration: one dialog at a time, made afresh at each opening.
     void showConfiguration(bool firstRun);
-    QPointer<frmConfig> m_config;
-    std::unique_ptr<ChannelWindows> m_channelWindows; // grab/kill lists, presets, now playing
-
     // Record Levels: the mixer closes when it is open, else it opens modeless.
     void toggleMixer();
+
+    frmSolvenar &m_main;
+    std::unique_ptr<frmLog> m_log;
+    std::unique_ptr<UpdateCheck> m_update;
+    std::unique_ptr<ScheduleExecutor> m_executor;
+    QPointer<frmSchedule> m_schedule;
+    QPointer<frmConfig> m_config;
+    std::unique_ptr<ChannelWindows> m_channelWindows; // grab/kill lists, presets, now playing
     QPointer<QWidget> m_mixer;
 };
 

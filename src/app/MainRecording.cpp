@@ -1,5 +1,6 @@
 #include "app/MainRecording.h"
 
+#include "app/StatusClock.h"
 #include "app/frmSolvenar.h"
 #include "platform/ChannelGrid.h"
 #include "receiver/ChannelListing.h"
@@ -147,6 +148,7 @@ MainRecording::MainRecording(frmSolvenar &window, CaptureControl &capture, Recei
     connect(&window.tmrUpdate(), &QTimer::timeout, this, [this] { m_engine.tmrUpdate_Timer(); });
     window.setRecordHandler([this] { m_engine.cmdRecord_Click(); });
     window.setStopHandler([this] { m_engine.cmdStop_Click(); });
+    window.statusClock().setCaptureSlots(&capture.capture());
 }
 
 MainRecording::~MainRecording()

@@ -1,5 +1,7 @@
 #include "app/frmSolvenar.h"
 
+#include "app/MainMenus.h"
+#include "app/StatusClock.h"
 #include "channels/frmChannels.h"
 #include "platform/AppLog.h"
 #include "platform/Paths.h"
@@ -81,7 +83,8 @@ frmSolvenar::frmSolvenar(SettingsStore &store, AppLog &log, QWidget *parent)
     createCheckBoxes();
     createMenus();
     layoutControls();
-    connectTwins();
+    m_menus = std::make_unique<MainMenus>(*this);
+    m_statusClock = std::make_unique<StatusClock>(*this);
 
     m_tmrUpdate.setInterval(recorder::UpdateIntervalMs);
     m_tmrClock.setInterval(ClockIntervalMs);
@@ -284,50 +287,6 @@ void frmSolvenar::layoutControls()
     setCentralWidget(central);
 }
 
-// Each Options item with a check-box twin only flips its box; the box keeps the tick equal to itself.
-void frmSolvenar::connectTwins()
-{
-    const std::array<std::pair<QCheckBox *, QAction *>, 9> twins{{
-        {chkChannelListingBox, mnuChannels},
-        {chkRecordLogBox, mnuLog},
-        {chkSolvenarNowBox, mnuSolvenarNow},
-        {chkRestrictListBox, mnuRestrictList},
-        {chkScheduleBox, mnuSchedule},
-        {chkTunesiftGrab, mnuTunesiftGrab},
-        {chkTunesiftKill, mnuTunesiftKill},
-        {chkWholecut, mnuWholecut},
-        {chkRadioOnAtExit, mnuRadioOnAtExit},
-    }};
-    for (const auto &[box, item] : twins) {
-        connect(item, &QAction::triggered, box, [box = box] { box->setChecked(!box->isChecked()); });
-        connect(box, &QCheckBox::toggled, item, [box = box, item = item] { item->setChecked(box->isChecked()); });
-    }
-    connectHooks();
-}
-
-// Menus, buttons and boxes that open windows built elsewhere reach them through the hooks.
-void frmSolvenar::connectHooks()
-{
-    const auto call = [](const auto &hook, auto... args) {
-        if (hook)
-            hook(args...);
-    };
-    const std::array<std::pair<QCheckBox *, std::function<void(bool)> WindowHooks::*>, 4> boxes{{
-        {chkRecordLogBox, &WindowHooks::recordLog},
-        {chkSolvenarNowBox, &WindowHooks::solvenarNow},
-        {chkRestrictListBox, &WindowHooks::restrictList},
-        {chkScheduleBox, &WindowHooks::schedule},
-    }};
-    for (const auto &[box, hook] : boxes)
-        connect(box, &QCheckBox::toggled, this, [this, call, hook = hook](bool on) { call(m_hooks.*hook, on); });
-    connect(mnuPresets, &QAction::triggered, this, [this, call] { call(m_hooks.presets); });
-    connect(mnuPreferences, &QAction::triggered, this, [this, call] { call(m_hooks.configuration); });
-    connect(cmdMixer, &QPushButton::clicked, this, [this, call] { call(m_hooks.mixer); });
-    connect(mnuAbout, &QAction::triggered, this, [this, call] { call(m_hooks.about); });
-    connect(mnuRadioID, &QAction::triggered, this, [this, call] { call(m_hooks.radioID); });
-    connect(mnuCheckUpdate, &QAction::triggered, this, [this, call] { call(m_hooks.updateCheck, false); });
-}
-
 // ---------------------------------------------------------------------------------------------
 // Start-up steps
 
@@ -447,16 +406,6 @@ void frmSolvenar::setChannelListing(frmChannels *listing)
     if (m_guide)
         m_guide->setListing(listing);
     emit channelListingChanged(listing);
-    if (!listing)
-        return;
-    // Unticked, the box hides the listing and runs its close handler as the user's close would.
-    connect(chkChannelListingBox, &QCheckBox::toggled, listing, [this](bool on) {
-        if (!m_channels)
-            return;
-        m_channels->setVisible(on);
-        if (!on)
-            m_channels->Form_QueryUnload();
-    });
 }
 
 void frmSolvenar::setLblChannel(const QString &text)

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -31,7 +32,9 @@ namespace solvenar {
 
 class AppLog;
 class ChannelGuide;
+class MainMenus;
 class ReceiverLink;
+class StatusClock;
 namespace audio {
 struct AudioInput;
 }
@@ -115,6 +118,9 @@ public:
     WindowHooks &hooks() { return m_hooks; }
     void setChannelListing(frmChannels *listing);
     frmChannels *channelListing() const { return m_channels; }
+    // The menus, boxes and small buttons' handlers, and the status clock with the window-state rules.
+    MainMenus &menus() { return *m_menus; }
+    StatusClock &statusClock() { return *m_statusClock; }
 
     // ---- TunedChannelView (Wholecut and cmdRecord_Click serve RecordingHandOver as well)
     void setLblChannel(const QString &text) override;
@@ -309,8 +315,6 @@ private:
     void createCheckBoxes();
     void createMenus();
     void layoutControls();
-    void connectTwins();
-    void connectHooks();
 
     // ---- Start-up pieces.
     void restorePosition();
@@ -341,6 +345,8 @@ private:
     ReceiverLink *m_link = nullptr;
     QPointer<frmChannels> m_channels;
     WindowHooks m_hooks;
+    std::unique_ptr<MainMenus> m_menus;
+    std::unique_ptr<StatusClock> m_statusClock;
 };
 
 } // namespace solvenar

@@ -1,0 +1,134 @@
+#include "platform/Http.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace solvenar::http {
+
+namespace {
+
+constexpr int PlainReadLimit = 32767;
+constexpr int MaxRedirects = 5;
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+std::optional<QByteArray> fetch(const QUrl &url, const Limits &limits)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return std::nullopt;
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(limits.inactivityMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+
+    bool tooBig = false;
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        if (limits.maxBytes > 0 && (received > limits.maxBytes || total > limits.maxBytes) && !tooBig) {
+            tooBig = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer total;
+    total.setSingleShot(true);
+    if (limits.totalMs > 0) {
+        QObject::connect(&total, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+        total.start(limits.totalMs);
+    }
+    if (!reply->isFinished())
+        loop.exec();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (tooBig || reply->error() != QNetworkReply::NoError || !isSuccess(status))
+        return std::nullopt;
+    QByteArray body = reply->readAll();
+    if (limits.maxBytes > 0 && body.size() > limits.maxBytes)
+        return std::nullopt;
+    return body;
+}
+
+PlainRequest plainRequest(const QString &url)
+{
+    QString address = url.trimmed().toLower();
+    if (address.startsWith(QLatin1String("http://")))
+        address = address.mid(7);
+    PlainRequest out;
+    QString path;
+    const qsizetype slash = address.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        out.host = address.left(slash);
+        path = address.mid(slash);
+    } else {
+        out.host = address;
+    }
+    // A port written after the host is the one to connect to; the Host line keeps it, as HTTP wants.
+    out.connectHost = out.host;
+    const qsizetype colon = out.host.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && !out.host.endsWith(QLatin1Char(']'))) {
+        bool ok = false;
+        const uint port = out.host.mid(colon + 1).toUInt(&ok);
+        if (ok && port > 0 && port <= 65535) {
+            out.port = static_cast<quint16>(port);
+            out.connectHost = out.host.left(colon);
+        }
+    }
+    out.text = QStringLiteral("GET %1 HTTP/1.0\r\nHost: %2\r\nAccept: text/*\r\n\r\n").arg(path, out.host).toLatin1();
+    return out;
+}
+
+QByteArray plainGet(const QString &url, int timeoutMs)
+{
+    const PlainRequest request = plainRequest(url);
+    if (request.connectHost.isEmpty())
+        return {};
+    QTcpSocket socket;
+    socket.connectToHost(request.connectHost, request.port);
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    // One write per line, the blank line last.
+    for (const QByteArray &line : request.text.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        socket.write(line + '\n');
+    }
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return {};
+    QCoreApplication::processEvents();
+
+    QByteArray response;
+    while (response.size() < PlainReadLimit) {
+        if (socket.bytesAvailable() == 0 && (socket.state() != QAbstractSocket::ConnectedState || !socket.waitForReadyRead(timeoutMs)))
+            break;
+        response += socket.read(PlainReadLimit - response.size());
+    }
+    socket.abort();
+
+    if (response.startsWith("HTTP/")) {
+        const QList<QByteArray> statusLine = response.left(response.indexOf('\n')).split(' ');
+        if (statusLine.size() < 2 || !isSuccess(statusLine.at(1).trimmed().toInt()))
+            return {};
+    }
+    const qsizetype blank = response.indexOf("\r\n\r\n");
+    if (blank >= 0)
+        response = response.mid(blank + 4);
+    return response;
+}
+
+} // namespace solvenar::http

@@ -1,0 +1,282 @@
+#include "ScriptedMessageBoxes.h"
+
+#include "app/Companions.h"
+#include "app/frmLog.h"
+#include "app/frmSolvenar.h"
+#include "platform/AppLog.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/WindowPlacement.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace solvenar;
+using solvenar::testing::ScriptedMessageBoxes;
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QByteArray numberedLines(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += "line " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+// The log window, offscreen, on a log file in a per-test folder.
+class tst_frmLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void lineLimits_data();
+    void lineLimits();
+    void clearAsksThenEmptiesListAndFile();
+    void closeBoxHidesUntickesAndSavesThePosition();
+    void theBoxShowsTheWindowLoadedAtStartUp();
+    void copyForTheViewerIsTheLogInAPrivateFolder();
+    void neverMaximisedNeverTooSmall();
+    void ctrlKeysReachTheMainWindowsMenu();
+
+private:
+    void writeLog(const QByteArray &bytes)
+    {
+        QDir().mkpath(paths::dataFolder());
+        QFile file(m_log->logFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray readLog() const
+    {
+        QFile file(m_log->logFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+    std::unique_ptr<frmLog> makeLog() { return std::make_unique<frmLog>(*m_window, m_window->state(), *m_log, m_boxes); }
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<AppLog> m_log;
+    std::unique_ptr<frmSolvenar> m_window;
+    ScriptedMessageBoxes m_boxes;
+};
+
+void tst_frmLog::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tmp->isValid());
+    qputenv("XDG_DATA_HOME", (m_tmp->path() + S("/data")).toUtf8());
+    m_store = std::make_unique<SettingsStore>(m_tmp->path() + S("/config"));
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 1), QTime(7, 5, 9)));
+    m_log = std::make_unique<AppLog>(*m_clock);
+    m_window = std::make_unique<frmSolvenar>(*m_store, *m_log);
+    m_boxes = {};
+}
+
+void tst_frmLog::cleanup()
+{
+    m_window.reset();
+    m_log.reset();
+    m_clock.reset();
+    m_store.reset();
+    m_tmp.reset();
+}
+
+void tst_frmLog::lineLimits_data()
+{
+    QTest::addColumn<int>("inFile");
+    QTest::addColumn<int>("logged");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("no file") << -1 << 0 << 0 << QString() << QString();
+    QTest::newRow("short log") << 3 << 2 << 5 << S("line 1") << S("new 2");
+    QTest::newRow("4999 lines stay whole") << 4999 << 0 << 4999 << S("line 1") << S("line 4999");
+    QTest::newRow("5000 lines load as 4999") << 5000 << 0 << 4999 << S("line 2") << S("line 5000");
+    QTest::newRow("long log loads its last 4999") << 10000 << 0 << 4999 << S("line 5002") << S("line 10000");
+    QTest::newRow("the next line makes 5000") << 10000 << 1 << 5000 << S("line 5002") << S("new 1");
+    QTest::newRow("further lines keep 5000") << 10000 << 3 << 5000 << S("line 5004") << S("new 3");
+}
+
+void tst_frmLog::lineLimits()
+{
+    QFETCH(int, inFile);
+    QFETCH(int, logged);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    if (inFile >= 0)
+        writeLog(numberedLines(inFile));
+    auto log = makeLog();
+    log->DoLog(S("Load"));
+    for (int i = 1; i <= logged; ++i)
+        log->DoLog(S("new %1").arg(i));
+    QListWidget &list = log->lstLog();
+    QCOMPARE(list.count(), count);
+    if (count == 0) {
+        QCOMPARE(list.currentRow(), -1);
+        return;
+    }
+    QCOMPARE(list.item(0)->text(), first);
+    QCOMPARE(list.item(count - 1)->text(), last);
+    QCOMPARE(list.currentRow(), count - 1);
+    QVERIFY(list.item(count - 1)->isSelected());
+}
+
+void tst_frmLog::clearAsksThenEmptiesListAndFile()
+{
+    writeLog(numberedLines(3));
+    auto log = makeLog();
+    log->DoLog(S("Load"));
+    m_boxes.answers = {QMessageBox::No};
+    log->cmdClear().click();
+    QCOMPARE(m_boxes.titles(), QStringList{S("Clear Log")});
+    QCOMPARE(m_boxes.shown.first().text, S("Are you sure you want to clear your log?"));
+    QCOMPARE(m_boxes.shown.first().icon, QMessageBox::Question);
+    QCOMPARE(log->lstLog().count(), 3);
+
+    log->cmdClear().click();
+    QCOMPARE(log->lstLog().count(), 0);
+    QCOMPARE(readLog(), QByteArray());
+
+    // The next logged line is the first of the file, and no line tells of the clearing.
+    QObject::connect(m_log.get(), &AppLog::lineLogged, log.get(), &frmLog::DoLog);
+    m_log->doLog(S("Recorded: Channel 8"));
+    QCOMPARE(log->lstLog().count(), 1);
+    QCOMPARE(readLog(), QByteArray("Mar 1, 2026 07:05:09 Recorded: Channel 8\r\n"));
+    QCOMPARE(log->lstLog().item(0)->text(), S("Mar 1, 2026 07:05:09 Recorded: Channel 8"));
+}
+
+void tst_frmLog::closeBoxHidesUntickesAndSavesThePosition()
+{
+    Companions companions(*m_window);
+    m_window->hooks().loadLogWindow();
+    frmLog *log = companions.logWindow();
+    QVERIFY(log);
+    log->DoLog(S("kept"));
+    m_window->setChkRecordLog(1);
+    QVERIFY(log->isVisible());
+    QCOMPARE(m_window->mnuLog->isChecked(), true);
+    log->move(60, 45);
+    log->resize(300, 150);
+
+    log->close();
+    QVERIFY(!log->isVisible());
+    QCOMPARE(m_window->chkRecordLog(), 0);
+    QCOMPARE(m_window->mnuLog->isChecked(), false);
+    SettingsSection &s = *m_window->Settings();
+    QCOMPARE(s.value(S("RecordLog")), std::optional<QString>(S("0")));
+    QCOMPARE(s.value(S("LogLeft")), std::optional<QString>(QString::number(log->x() * placement::TwipsPerPixel)));
+    QCOMPARE(s.value(S("LogWidth")), std::optional<QString>(S("4500")));
+    QCOMPARE(s.value(S("LogHeight")), std::optional<QString>(S("2250")));
+    QCOMPARE(log->lstLog().count(), 1);
+
+    // Minimised, the window saves no position.
+    s.write(S("LogWidth"), S("9999"));
+    m_window->setChkRecordLog(1);
+    log->setWindowState(Qt::WindowMinimized);
+    log->close();
+    QCOMPARE(s.value(S("LogWidth")), std::optional<QString>(S("9999")));
+
+    // Once the program quits, the close goes through.
+    log->setQuitFlag(true);
+    QCOMPARE(log->Form_QueryUnload(), false);
+}
+
+void tst_frmLog::theBoxShowsTheWindowLoadedAtStartUp()
+{
+    writeLog(numberedLines(2));
+    SettingsSection &s = *m_window->Settings();
+    s.write(S("LogTop"), S("1500"));
+    s.write(S("LogLeft"), S("3000"));
+    s.write(S("LogHeight"), S("3000"));
+    s.write(S("LogWidth"), S("6000"));
+    Companions companions(*m_window);
+    m_window->hooks().loadLogWindow();
+    frmLog *log = companions.logWindow();
+    QVERIFY(!log->isVisible());
+    QCOMPARE(log->pos(), QPoint(200, 100));
+    QCOMPARE(log->size(), QSize(400, 200));
+    QCOMPARE(log->lstLog().count(), 2);
+    QCOMPARE(m_window->IsLoaded(S("frmLog")), true);
+    m_log->doLog(S("Shutting Down"));
+    QCOMPARE(log->lstLog().count(), 3);
+    m_window->mnuLog->trigger();
+    QVERIFY(log->isVisible());
+    QCOMPARE(log->windowTitle(), S("Solvenar Recording Log"));
+    QCOMPARE(log->cmdClear().toolTip(), S("Clear recording log"));
+}
+
+void tst_frmLog::copyForTheViewerIsTheLogInAPrivateFolder()
+{
+    auto log = makeLog();
+    QString opened;
+    log->setOpener([&](const QString &path) { opened = path; });
+    QCOMPARE(log->lstLog_DblClick(), QString());
+    QCOMPARE(opened, QString());
+
+    const QByteArray bytes = "Mar 1, 2026 07:05:09 Recorded: Channel 8 - Caf\xc3\xa9\r\n" + numberedLines(50);
+    writeLog(bytes);
+    log->DoLog(S("Load"));
+    log->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log.get()));
+    QTest::mouseDClick(log->lstLog().viewport(), Qt::LeftButton, {},
+                       log->lstLog().visualItemRect(log->lstLog().item(0)).center());
+    QVERIFY(!opened.isEmpty());
+    QCOMPARE(QFileInfo(opened).fileName(), S("SolvenarLog.txt"));
+    QFile copy(opened);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+    const QFileInfo folder(QFileInfo(opened).absolutePath());
+    QCOMPARE(folder.absoluteFilePath(), QFileInfo(paths::privateTempFolder()).absoluteFilePath());
+    QCOMPARE(folder.permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void tst_frmLog::neverMaximisedNeverTooSmall()
+{
+    auto log = makeLog();
+    log->show();
+    log->setWindowState(Qt::WindowMaximized);
+    QCOMPARE(log->windowState() & Qt::WindowMaximized, Qt::WindowNoState);
+    QVERIFY(!(log->windowFlags() & Qt::WindowMaximizeButtonHint));
+    log->resize(10, 10);
+    QVERIFY(log->width() >= 2000 / placement::TwipsPerPixel);
+    QVERIFY(log->height() >= 1000 / placement::TwipsPerPixel);
+}
+
+void tst_frmLog::ctrlKeysReachTheMainWindowsMenu()
+{
+    auto log = makeLog();
+    m_window->show();
+    log->show();
+    log->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    QSignalSpy record(m_window->mnuRecord, &QAction::triggered);
+    log->lstLog().setFocus();
+    QTest::keyClick(&log->lstLog(), Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(record.count(), 1);
+    QVERIFY(m_window->isActiveWindow());
+}
+
+QTEST_MAIN(tst_frmLog)
+#include "tst_frmLog.moc"
