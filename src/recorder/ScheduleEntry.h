@@ -29,7 +29,6 @@ struct ScheduleState
 {
     std::array<ScheduleEntry, ScheduleEntryCount> ScheduleEntries{};
     int ScheduleIndex = 0; // 1-based number of the running entry, 0 when none runs
-    QDateTime ScheduleEnd; // end of the running entry
     bool ActiveWholecut = false;
     bool ActiveCueslice = false;
     bool ActiveMatchGrab = false;
