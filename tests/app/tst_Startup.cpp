@@ -97,11 +97,15 @@ struct Run
     ReceiverEmulator receiver;
 };
 
+// Enough channels for a whole line-up; channel 20 is the stored one.
 QList<emulator::Channel> lineup()
 {
-    return {{1, u"Preview"_s, QString(), u"Host"_s, u"Welcome"_s},
-            {20, u"Radio Twenty"_s, u"Rock"_s, u"Intro"_s, u"Song"_s},
-            {32, u"Jazz Lounge"_s, u"Jazz"_s, u"Miles"_s, u"Blue"_s}};
+    QList<emulator::Channel> channels;
+    for (int n = 1; n <= 12; ++n)
+        channels.append({n, u"Station %1"_s.arg(n), n == 1 ? QString() : u"Genre %1"_s.arg(n), u"Artist %1"_s.arg(n),
+                         u"Title %1"_s.arg(n)});
+    channels.append({20, u"Radio Twenty"_s, u"Rock"_s, u"Intro"_s, u"Song"_s});
+    return channels;
 }
 
 // Index of the first message that starts with prefix, -1 when none does.
