@@ -33,6 +33,18 @@ inline QList<std::pair<QString, QString>> configuredUser(const QString &outFolde
             {QStringLiteral("ChannelListing"), QStringLiteral("0")}};
 }
 
+// A whole line-up (enough channels that the program keeps it), with the stored channel 20 in it.
+inline QList<emulator::Channel> lineup()
+{
+    QList<emulator::Channel> channels;
+    for (int n = 1; n <= 12; ++n)
+        channels.append({n, QStringLiteral("Station %1").arg(n), n == 1 ? QString() : QStringLiteral("Genre %1").arg(n),
+                         QStringLiteral("Artist %1").arg(n), QStringLiteral("Title %1").arg(n)});
+    channels.append({20, QStringLiteral("Radio Twenty"), QStringLiteral("Rock"), QStringLiteral("Intro"),
+                     QStringLiteral("Song")});
+    return channels;
+}
+
 // The log file's messages, without their time stamps.
 inline QStringList logMessages(const QString &logFile)
 {

@@ -21,16 +21,6 @@ namespace {
 constexpr int Port = 4;
 constexpr int StartTimeoutMs = 90000; // a loaded machine may be slow
 
-QList<emulator::Channel> lineup()
-{
-    QList<emulator::Channel> channels;
-    for (int n = 1; n <= 12; ++n)
-        channels.append({n, u"Station %1"_s.arg(n), n == 1 ? QString() : u"Genre %1"_s.arg(n), u"Artist %1"_s.arg(n),
-                         u"Title %1"_s.arg(n)});
-    channels.append({20, u"Radio Twenty"_s, u"Rock"_s, u"Intro"_s, u"Song"_s});
-    return channels;
-}
-
 struct ProgramRun
 {
     ProgramRun()
@@ -42,7 +32,7 @@ struct ProgramRun
             store->write(u"Halvering"_s, u"Solvenar"_s, key, value);
         store->write(u"Halvering"_s, u"Solvenar"_s, u"PortNum"_s, QString::number(Port));
         store->write(u"Halvering"_s, u"Solvenar"_s, u"TunesiftKill"_s, u"1"_s);
-        receiver.setLineup(lineup());
+        receiver.setLineup(test::lineup());
     }
     ~ProgramRun()
     {

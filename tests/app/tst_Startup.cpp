@@ -97,17 +97,6 @@ struct Run
     ReceiverEmulator receiver;
 };
 
-// Enough channels for a whole line-up; channel 20 is the stored one.
-QList<emulator::Channel> lineup()
-{
-    QList<emulator::Channel> channels;
-    for (int n = 1; n <= 12; ++n)
-        channels.append({n, u"Station %1"_s.arg(n), n == 1 ? QString() : u"Genre %1"_s.arg(n), u"Artist %1"_s.arg(n),
-                         u"Title %1"_s.arg(n)});
-    channels.append({20, u"Radio Twenty"_s, u"Rock"_s, u"Intro"_s, u"Song"_s});
-    return channels;
-}
-
 // Index of the first message that starts with prefix, -1 when none does.
 int indexOf(const QStringList &messages, const QString &prefix)
 {
@@ -146,7 +135,7 @@ void tst_Startup::startsAgainstTheReceiverRecordsAndClosesInOrder()
     Run run;
     run.seed(test::configuredUser(run.out()));
     run.seed({{u"PortNum"_s, u"4"_s}, {u"CheckUpdatesAtStartup"_s, u"True"_s}, {u"TunesiftGrab"_s, u"0"_s}});
-    run.receiver.setLineup(lineup());
+    run.receiver.setLineup(test::lineup());
     run.receiver.setRadioID("RADIO123");
     run.receiver.setSignalRaw(40, 35, 60);
     QVERIFY(run.receiver.start(run.serial(), 4));
@@ -191,9 +180,7 @@ void tst_Startup::startsAgainstTheReceiverRecordsAndClosesInOrder()
     w.cmdRecord_Click();
     run.receiver.setTimetable({{1500, 20, u"Alpha"_s, u"First"_s}, {5500, 20, u"Bravo"_s, u"Second"_s}});
     QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(run.out() + u"Alpha - First.wav"_s); }, PeerTimeoutMs),
-             qPrintable(run.messages().join(u'\n') + QDir(run.out()).entryList().join(u' ') + u" | "_s
-                       + w.state().CurrentArtist + u"/"_s + w.state().LastArtist + u"/"_s + w.lblRecording->text()
-                       + (w.tmrUpdate().isActive() ? u" on"_s : u" off"_s) + test::commandNames(run.receiver).join(u',')));
+             qPrintable(run.messages().join(u'\n') + u"\nsent: "_s + test::commandNames(run.receiver).join(u',')));
     QVERIFY(QTest::qWaitFor([&] { return indexOf(run.messages(), u"Recorded: Channel 20"_s) >= 0; }, PeerTimeoutMs));
 
     // The close: mute, then power off; the capture files go; the exit keys are stored.
@@ -218,7 +205,7 @@ void tst_Startup::aReceiverThatMovedIsFoundByTheSearch()
     Run run({u"/debug"_s});
     run.seed(test::configuredUser(run.out()));
     run.seed({{u"PortNum"_s, u"3"_s}, {u"RadioOnAtExit"_s, u"True"_s}});
-    run.receiver.setLineup(lineup());
+    run.receiver.setLineup(test::lineup());
     QVERIFY(run.receiver.start(run.serial(), 5));
 
     QCOMPARE(run.program->startup().run(), Startup::Result::Done);
@@ -307,26 +294,32 @@ void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
 void tst_Startup::firstRunAsksForTheAgreementAndTheConfiguration()
 {
     Run run;
-    run.receiver.setLineup(lineup());
+    run.receiver.setLineup(test::lineup());
     QVERIFY(run.receiver.start(run.serial(), 2));
     run.seed({{u"FileDir"_s, run.out()}, {u"CheckUpdatesAtStartup"_s, u"False"_s}});
     bool configured = false;
     run.program->window().hooks().firstRunConfiguration = [&] {
         configured = true;
         QVERIFY(run.program->window().isVisible());
+        // The user closes the program meanwhile: start-up goes on to its end first.
+        run.program->requestClose();
+        QCOMPARE(run.program->window().state().AppQuitting, false);
     };
+    QSignalSpy ended(run.program.get(), &Program::ended);
     QCOMPARE(run.program->startup().run(), Startup::Result::Done);
     QCOMPARE(run.prompts.agreements, 1);
     QVERIFY(configured);
     QCOMPARE(run.setting(u"LegalAgreement"_s), u"True"_s);
-    QVERIFY(run.close());
+    QCOMPARE(run.program->window().state().AppQuitting, true);
+    QVERIFY(ended.wait(PeerTimeoutMs));
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
 }
 
 void tst_Startup::aDeclinedAgreementEndsWithNothingStored()
 {
     Run run;
     run.prompts.accept = false;
-    run.receiver.setLineup(lineup());
+    run.receiver.setLineup(test::lineup());
     QVERIFY(run.receiver.start(run.serial(), 2));
     QSignalSpy ended(run.program.get(), &Program::ended);
     QCOMPARE(run.program->startup().run(), Startup::Result::Declined);
