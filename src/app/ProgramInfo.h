@@ -18,7 +18,7 @@ inline QString versionText()
 // The web site the splash opens.
 inline QString webSite()
 {
-    return QStringLiteral("https://solvenar.org/");
+    return QStringLiteral("https://solvenar.example.org/");
 }
 
 } // namespace solvenar::program

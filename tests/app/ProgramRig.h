@@ -97,4 +97,13 @@ inline QStringList commandNames(const emulator::ReceiverEmulator &receiver)
     return names;
 }
 
+// What the program sent from its first mute on: the close's own frames (a guide request sent just
+// before the close began is no part of it).
+inline QStringList closingCommands(const emulator::ReceiverEmulator &receiver)
+{
+    const QStringList names = commandNames(receiver);
+    const qsizetype mute = names.indexOf(QStringLiteral("mute"));
+    return mute < 0 ? names.mid(names.size()) : names.mid(mute);
+}
+
 } // namespace solvenar::test

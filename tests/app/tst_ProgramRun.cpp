@@ -117,6 +117,7 @@ void tst_ProgramRun::sigtermEndsTheProgramCleanly()
     QVERIFY(started.contains(u"Radio ID EMU12345"_s));
 
     run.receiver.clearReceivedFrames();
+    run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s); // read at start; written again at exit
     QElapsedTimer closing;
     closing.start();
     run.terminate();
@@ -125,7 +126,7 @@ void tst_ProgramRun::sigtermEndsTheProgramCleanly()
     QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.process.exitCode(), 0);
 
-    QCOMPARE(test::commandNames(run.receiver), (QStringList{u"mute"_s, u"power off"_s}));
+    QCOMPARE(test::closingCommands(run.receiver), (QStringList{u"mute"_s, u"power off"_s}));
     QCOMPARE(run.captureFiles(), QStringList());
     QCOMPARE(test::logMessages(run.logFile()).last(), u"Shutting Down"_s);
     QCOMPARE(run.setting(u"Channel"_s), u"20"_s);

@@ -185,9 +185,10 @@ void tst_Startup::startsAgainstTheReceiverRecordsAndClosesInOrder()
 
     // The close: mute, then power off; the capture files go; the exit keys are stored.
     run.receiver.clearReceivedFrames();
+    run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s); // read at start; written again at exit
     QVERIFY(!QDir(run.out()).entryList({u"Capture*"_s}, QDir::Files).isEmpty());
     QVERIFY(run.close());
-    QCOMPARE(test::commandNames(run.receiver), (QStringList{u"mute"_s, u"power off"_s}));
+    QCOMPARE(test::closingCommands(run.receiver), (QStringList{u"mute"_s, u"power off"_s}));
     QCOMPARE(QDir(run.out()).entryList({u"Capture*"_s}, QDir::Files), QStringList());
     QVERIFY(QFile::exists(run.out() + u"Alpha - First.wav"_s));
     QCOMPARE(run.messages().last(), u"Shutting Down"_s);
@@ -208,8 +209,21 @@ void tst_Startup::aReceiverThatMovedIsFoundByTheSearch()
     run.receiver.setLineup(test::lineup());
     QVERIFY(run.receiver.start(run.serial(), 5));
 
-    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    // A temporary folder whose free space cannot be read warns as one that is nearly full.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(run.dir.filePath(u"missing"_s)));
+    const Startup::Result result = run.program->startup().run();
+    qputenv("TMPDIR", tmp);
+    QCOMPARE(result, Startup::Result::Done);
+    QCOMPARE(run.prompts.boxes.size(), 1);
+    QCOMPARE(run.prompts.boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(run.prompts.boxes[0].title, u"Drive Space"_s);
+    QCOMPARE(run.prompts.boxes[0].text,
+             u"You have less than two gigabytes free space on the hard drive containing\r\n"
+             u"your system TEMP directory. It is highly recommended you run with a minimum\r\n"
+             u"of two gigabytes of free space."_s);
     const QStringList messages = run.messages();
+    QVERIFY(messages.contains(u"Less than 2 gigabytes free on Temp drive"_s));
     QVERIFY(messages.contains(u"Debug: Trying port 3"_s));
     QVERIFY(messages.contains(u"Debug: Try 2"_s));
     QVERIFY(messages.contains(u"Debug: Looking for port try 1"_s));
@@ -220,7 +234,8 @@ void tst_Startup::aReceiverThatMovedIsFoundByTheSearch()
     QVERIFY(QTest::qWaitFor([&] { return !run.program->window().state().ChannelsLoading; }, PeerTimeoutMs));
     run.receiver.clearReceivedFrames();
     QVERIFY(run.close());
-    QCOMPARE(test::commandNames(run.receiver), QStringList());
+    const QStringList sent = test::commandNames(run.receiver);
+    QVERIFY2(!sent.contains(u"mute"_s) && !sent.contains(u"power off"_s), qPrintable(sent.join(u',')));
     QCOMPARE(run.setting(u"PortNum"_s), u"5"_s);
 }
 
