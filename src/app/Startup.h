@@ -37,7 +37,7 @@ public:
 
     Result run();
     bool running() const { return m_running; }
-    // Whether the run has ended (the main loop's first tick with work may follow).
+    // Whether the run has ended, whichever way.
     bool finished() const { return m_finished; }
 
     frmPleaseWait *pleaseWait() const { return m_pleaseWait; }

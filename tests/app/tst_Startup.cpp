@@ -288,6 +288,13 @@ void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
     bool firstRun = false;
     run.program->window().hooks().firstRunConfiguration = [&] { firstRun = true; };
 
+    // A close before any capture began deletes nothing, in the working folder least of all.
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(run.dir.path()));
+    QFile keep(run.dir.filePath(u"Capture0.wav"_s));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+
     QSignalSpy ended(run.program.get(), &Program::ended);
     QCOMPARE(run.program->startup().run(), Startup::Result::EarlyEnd);
     QCOMPARE(run.prompts.boxes.size(), 1);
@@ -304,6 +311,8 @@ void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
     QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
     QCOMPARE(run.messages().last(), u"Shutting Down"_s);
     QCOMPARE(QDir(run.out()).entryList(QDir::Files), QStringList());
+    QVERIFY(QFile::exists(run.dir.filePath(u"Capture0.wav"_s)));
+    QDir::setCurrent(workingFolder);
 }
 
 void tst_Startup::firstRunAsksForTheAgreementAndTheConfiguration()
