@@ -14,12 +14,16 @@
 #include "support/TestSoundCard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace solvenar;
 using namespace Qt::StringLiterals;
@@ -116,6 +120,7 @@ private slots:
     void initTestCase();
     void startsAgainstTheReceiverRecordsAndClosesInOrder();
     void aReceiverThatMovedIsFoundByTheSearch();
+    void aReceiverThatNeverStopsSendingHoldsTheCloseOnlyAWhile();
     void earlyEndsShowTheirTextAndSendNothing_data();
     void earlyEndsShowTheirTextAndSendNothing();
     void firstRunAsksForTheAgreementAndTheConfiguration();
@@ -237,6 +242,34 @@ void tst_Startup::aReceiverThatMovedIsFoundByTheSearch()
     const QStringList sent = test::commandNames(run.receiver);
     QVERIFY2(!sent.contains(u"mute"_s) && !sent.contains(u"power off"_s), qPrintable(sent.join(u',')));
     QCOMPARE(run.setting(u"PortNum"_s), u"5"_s);
+}
+
+void tst_Startup::aReceiverThatNeverStopsSendingHoldsTheCloseOnlyAWhile()
+{
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"6"_s}, {u"RadioOnAtExit"_s, u"True"_s}});
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 6));
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+
+    std::atomic<bool> sending{true};
+    std::thread noise([&] {
+        while (sending) {
+            run.receiver.sendRaw(QByteArray(32, '\x55'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    QElapsedTimer closing;
+    closing.start();
+    const bool closed = run.close();
+    sending = false;
+    noise.join();
+    QVERIFY(closed);
+    // tmrQuit's 2 s, then at most 5 s of draining (on a clock twice as fast), and some slack.
+    QVERIFY2(closing.elapsed() < 15000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    QCOMPARE(run.setting(u"PortNum"_s), u"6"_s);
 }
 
 void tst_Startup::earlyEndsShowTheirTextAndSendNothing_data()
