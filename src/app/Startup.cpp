@@ -51,8 +51,7 @@ Startup::Result Startup::run()
     const Result result = steps();
     m_running = false;
     m_finished = true;
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    setHourglass(false);
     switch (result) {
     case Result::Declined:
         m_program.endNow();
@@ -114,7 +113,7 @@ Startup::Result Startup::steps()
     }
 
     w.setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setHourglass(true);
     letEventsRun();
 
     if (!w.options().LegalAgreement) {
@@ -137,7 +136,7 @@ Startup::Result Startup::steps()
     findReceiver(commandLine.ForcedPort);
     if (!link.pcrPortOpen()) {
         unloadPleaseWait();
-        QApplication::restoreOverrideCursor();
+        setHourglass(false);
         endEarly(QStringLiteral("Error connecting to radio"),
                  QStringLiteral("An error has occurred attempting to connect to your satellite radio. Is it connected? "
                                 "Is it turned on? Do you have any other satellite radio applications running at the "
@@ -201,7 +200,7 @@ Startup::Result Startup::steps()
     w.DoLog(QStringLiteral("Using file format: ") + w.FileFormatString());
 
     w.setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    setHourglass(false);
     state.Loading = false;
     state.ChannelsLoading = true;
     state.LoadStage = 1;
@@ -256,6 +255,17 @@ void Startup::findReceiver(int forcedPort)
         if (link.pcrPortOpen())
             break;
     }
+}
+
+void Startup::setHourglass(bool on)
+{
+    if (on == m_hourglass)
+        return;
+    m_hourglass = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void Startup::keepWindowInFront()

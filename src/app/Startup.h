@@ -46,12 +46,14 @@ private:
     Result steps();
     void findReceiver(int forcedPort);
     void keepWindowInFront();
+    void setHourglass(bool on);
     void endEarly(const QString &title, const QString &text);
     void unloadPleaseWait();
 
     Program &m_program;
     bool m_running = false;
     bool m_finished = false;
+    bool m_hourglass = false;
     QPointer<frmPleaseWait> m_pleaseWait;
 };
 
