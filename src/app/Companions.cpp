@@ -3,13 +3,17 @@
 #include "app/ChannelWindows.h"
 #include "app/UpdateCheck.h"
 #include "app/frmLog.h"
+#include "app/frmRadioID.h"
 #include "app/frmSolvenar.h"
+#include "app/frmSplash.h"
 #include "config/frmMixer.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
+#include "receiver/ReceiverLink.h"
 #include "recorder/ScheduleExecutor.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace solvenar {
@@ -45,6 +49,15 @@ Companions::Companions(frmSolvenar &main)
     hooks.configuration = [this] { showConfiguration(false); };
     hooks.firstRunConfiguration = [this] { showConfiguration(true); };
     hooks.mixer = [this] { toggleMixer(); };
+
+    // About: the splash, which closes itself.
+    hooks.about = [] { (new frmSplash)->show(); };
+    // My Radio ID: the receiver's radio ID, asked again when the start-up read none.
+    hooks.radioID = [this] {
+        frmRadioID box(&m_main);
+        box.lblID->setText(m_main.receiverLink() ? m_main.receiverLink()->pcrRadioID() : m_main.RadioID());
+        box.exec();
+    };
 }
 
 Companions::~Companions()
@@ -59,6 +72,8 @@ Companions::~Companions()
     hooks.configuration = {};
     hooks.firstRunConfiguration = {};
     hooks.mixer = {};
+    hooks.about = {};
+    hooks.radioID = {};
     // These reach the main window: they must not outlive the composition.
     delete m_schedule.data();
     delete m_config.data();

@@ -568,7 +568,11 @@ void frmSolvenar::DebugPrint(const QString &message)
 
 // The operations below belong to the recording engine, the channel windows and the schedule; they
 // are wired in as those parts join the window.
-void frmSolvenar::SetFileSpecs(int /*slot*/) {}
+void frmSolvenar::SetFileSpecs(int slot)
+{
+    if (m_fileSpecsHandler)
+        m_fileSpecsHandler(slot);
+}
 
 void frmSolvenar::cmdPresetStation_Click(int index)
 {

@@ -105,6 +105,8 @@ public:
     // What cmdStop_Click does until the recording engine is wired in (FileFormat's Let calls it).
     void setStopHandler(std::function<void()> handler) { m_stopHandler = std::move(handler); }
     void setRecordHandler(std::function<void()> handler) { m_recordHandler = std::move(handler); }
+    // What SetFileSpecs does: the capture slots configure their encoders (start-up sets it).
+    void setFileSpecsHandler(std::function<void(int slot)> handler) { m_fileSpecsHandler = std::move(handler); }
 
     // The channel table's working parts and the channel listing, once start-up has made them: tuning
     // then goes through the guide, which shows the tuned channel here and presses Record after the
@@ -341,6 +343,7 @@ private:
     audio::Recorder *m_audioRecord = nullptr;
     std::function<void()> m_stopHandler;
     std::function<void()> m_recordHandler;
+    std::function<void(int)> m_fileSpecsHandler;
     ChannelGuide *m_guide = nullptr;
     ReceiverLink *m_link = nullptr;
     QPointer<frmChannels> m_channels;

@@ -1,12 +1,13 @@
-#include "app/Companions.h"
+#include "app/Program.h"
+#include "app/Prompts.h"
 #include "app/frmSolvenar.h"
-#include "config/CommandLine.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
+#include "platform/CloseSignals.h"
 #include "platform/SettingsStore.h"
-#include "platform/audio/AudioInputs.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using namespace solvenar;
 
@@ -14,23 +15,19 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Solvenar"));
+    // Only the close passes end the program, never the last window going.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     AppLog log(systemClock());
     SettingsStore store;
-    frmSolvenar window(store, log);
-    Companions companions(window);
+    DesktopPrompts prompts;
+    Program program(store, log, systemClock(), prompts, app.arguments().mid(1));
+    prompts.setParent(&program.window());
+    QObject::connect(&program, &Program::ended, &app, &QApplication::quit, Qt::QueuedConnection);
 
-    // The part of start-up there is so far: switches, tray icon, settings, inputs.
-    window.state().Loading = true;
-    window.applyCommandLine(CommandLine::parse(app.arguments().mid(1)));
-    window.tray().add(&window);
-    window.tray().setTip(QStringLiteral("Solvenar"));
-    window.LoadSettings();
-    window.ListInputs(audio::listAudioInputs());
-    window.LoadPresets();
-    window.state().Loading = false;
-    window.show();
-    window.RestoreCompanionBoxes();
+    CloseSignals closeSignals;
+    QObject::connect(&closeSignals, &CloseSignals::closeRequested, &program, &Program::requestClose);
 
+    QTimer::singleShot(0, &program, &Program::start);
     return app.exec();
 }

@@ -1,0 +1,202 @@
+#include "app/Shutdown.h"
+
+#include "app/Program.h"
+#include "app/Startup.h"
+#include "app/frmSolvenar.h"
+#include "channels/frmChannels.h"
+#include "platform/AppLog.h"
+#include "platform/Clock.h"
+#include "platform/WindowPlacement.h"
+#include "receiver/AppState.h"
+#include "receiver/ChannelGuide.h"
+#include "receiver/ReceiverLink.h"
+#include "recorder/CaptureControl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include <array>
+
+namespace solvenar {
+
+Shutdown::Shutdown(Program &program)
+    : m_program(program)
+{
+    m_tmrQuit.setSingleShot(true);
+    m_tmrQuit.setInterval(shutdown::QuitDelayMs);
+    connect(&m_tmrQuit, &QTimer::timeout, this, &Shutdown::tmrQuit_Timer);
+}
+
+void Shutdown::requestClose()
+{
+    if (m_program.startup().running()) {
+        m_held = true;
+        // A box or dialog that start-up waits on gives way, so that start-up can end.
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+        return;
+    }
+    if (!m_program.window().state().AppQuitting) {
+        firstPass();
+        return;
+    }
+    if (m_inFirstPass) {
+        m_quitNow = true;
+        return;
+    }
+    if (m_tmrQuit.isActive()) {
+        m_tmrQuit.stop();
+        tmrQuit_Timer();
+    }
+}
+
+void Shutdown::startupEnded()
+{
+    if (m_held) {
+        m_held = false;
+        requestClose();
+    }
+}
+
+void Shutdown::firstPass()
+{
+    m_inFirstPass = true;
+    frmSolvenar &w = m_program.window();
+    CaptureControl *capture = m_program.capture();
+    if (capture) {
+        capture->RecordStop(0);
+        capture->RecordStop(1);
+    }
+    deleteCaptureFiles();
+
+    w.tmrUpdate().stop();
+    w.tmrClock().stop();
+    if (frmChannels *listing = m_program.listing()) {
+        listing->tmrChannelChange().stop();
+        listing->setQuitFlag(true);
+    }
+    if (QObject *log = w.Windows().find(QStringLiteral("frmLog")))
+        log->setProperty("QuitFlag", true);
+    w.tray().remove();
+    w.state().AppQuitting = true;
+
+    for (const char *name : {"frmChannels", "frmSchedule", "frmLog", "frmRestrictList", "frmConfig", "frmPresets",
+                             "frmSolvenarNow", "frmMixer"}) {
+        if (auto *window = qobject_cast<QWidget *>(w.Windows().find(QLatin1String(name))))
+            window->hide();
+    }
+    w.hide();
+
+    // The receiver is told only over a port that is open; nothing waits on a closed one.
+    ReceiverLink *link = m_program.link();
+    if (!w.RadioOnAtExit() && link && link->pcrPortOpen()) {
+        link->pcrMute(true);
+        link->pcrPowerOff();
+    }
+
+    if (capture)
+        capture->releaseKit();
+    m_inFirstPass = false;
+    if (m_quitNow)
+        tmrQuit_Timer();
+    else
+        m_tmrQuit.start();
+}
+
+// Only a slot whose folder is set, and only inside that folder: a close before any capture began
+// deletes nothing.
+void Shutdown::deleteCaptureFiles()
+{
+    CaptureControl *capture = m_program.capture();
+    if (!capture)
+        return;
+    const auto &captureSlots = capture->capture().CaptureSlot;
+    const std::array<std::pair<int, int>, 4> patterns{{{0, 0}, {1, 1}, {1, 0}, {0, 1}}};
+    for (const auto &[slot, number] : patterns) {
+        const QString folder = captureSlots[static_cast<size_t>(slot)].Dir;
+        if (folder.isEmpty())
+            continue;
+        QDir dir(folder);
+        const QStringList names =
+            dir.entryList({QStringLiteral("Capture%1.*").arg(number)}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &name : names)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+void Shutdown::tmrQuit_Timer()
+{
+    if (m_saving)
+        return;
+    m_saving = true;
+    frmSolvenar &w = m_program.window();
+    w.tmrUpdate().stop();
+    if (ChannelGuide *guide = m_program.guide())
+        guide->SaveChannels();
+    w.DoLog(QStringLiteral("Shutting Down"));
+
+    if (ReceiverLink *link = m_program.link()) {
+        if (link->pcrPortOpen()) {
+            const qint64 until = m_program.clock().elapsedMs() + shutdown::DrainLimitMs;
+            while (!link->readInput().isEmpty() && m_program.clock().elapsedMs() < until)
+                letEventsRunFor(m_program.clock(), shutdown::DrainPauseMs);
+        }
+        link->setPcrPortOpen(false);
+    }
+
+    frmChannels *listing = m_program.listing();
+    QObject *logWindow = w.Windows().find(QStringLiteral("frmLog"));
+    if (listing)
+        listing->setQuitFlag(true);
+    if (logWindow)
+        logWindow->setProperty("QuitFlag", true);
+    if (listing)
+        listing->close();
+    if (auto *window = qobject_cast<QWidget *>(logWindow))
+        window->close();
+
+    SettingsSection &settings = *w.Settings();
+    if (m_program.mainShown() && !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        settings.write(QStringLiteral("MainTop"), QString::number(placement::pixelsToTwips(w.y())));
+        settings.write(QStringLiteral("MainLeft"), QString::number(placement::pixelsToTwips(w.x())));
+    }
+    settings.write(QStringLiteral("Channel"), QString::number(w.state().CurrentChannel));
+    settings.write(QStringLiteral("TunesiftGrab"), w.chkTunesiftGrab->isChecked() ? QStringLiteral("1")
+                                                                                   : QStringLiteral("0"));
+    settings.write(QStringLiteral("TunesiftKill"), w.chkTunesiftKill->isChecked() ? QStringLiteral("1")
+                                                                                   : QStringLiteral("0"));
+    settings.write(QStringLiteral("PortNum"), QString::number(w.options().PortNum));
+
+    unloadCompanions();
+    secondPass();
+}
+
+void Shutdown::unloadCompanions()
+{
+    frmSolvenar &w = m_program.window();
+    const QList<QObject *> loaded = w.Windows().windows();
+    for (auto it = loaded.crbegin(); it != loaded.crend(); ++it) {
+        if (*it == &w)
+            continue;
+        if (auto *window = qobject_cast<QWidget *>(*it))
+            window->close();
+    }
+}
+
+void Shutdown::secondPass()
+{
+    m_finalClose = true;
+    frmSolvenar &w = m_program.window();
+    unloadCompanions();
+    w.state().Loading = true;
+    w.tmrUpdate().stop();
+    w.tmrClock().stop();
+    m_program.log().closeTrace();
+    w.close();
+    m_program.endNow();
+}
+
+} // namespace solvenar

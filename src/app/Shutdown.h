@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+namespace solvenar {
+
+class Program;
+
+// Timing of the shutdown, in milliseconds.
+namespace shutdown {
+inline constexpr int QuitDelayMs = 2000;     // tmrQuit: from the first pass to the saving
+inline constexpr int DrainPauseMs = 100;     // between reads of the serial input at close
+inline constexpr int DrainLimitMs = 5000;    // a receiver that never stops sending holds nobody
+} // namespace shutdown
+
+// The close in two passes with tmrQuit between them. The first close request stops the capture and
+// deletes the capture files, stops the timers, removes the tray icon, sets AppQuitting, hides every
+// window, switches the receiver off unless it stays on, and starts tmrQuit; tmrQuit saves the
+// channel table and the exit keys, drains and closes the port and unloads the windows; the second
+// pass closes the trace and ends the program. A request during start-up waits until start-up ends;
+// one while tmrQuit is pending (or the first pass still runs) does tmrQuit's work at once.
+class Shutdown : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Shutdown(Program &program);
+
+    void requestClose();
+    // Start-up has ended without a close of its own: a request held meanwhile is carried out now.
+    void startupEnded();
+
+    // The second pass is under way: the main window's close goes through.
+    bool finalClose() const { return m_finalClose; }
+    bool held() const { return m_held; }
+    QTimer &tmrQuit() { return m_tmrQuit; }
+
+private:
+    void firstPass();
+    void tmrQuit_Timer();
+    void secondPass();
+    void deleteCaptureFiles();
+    void unloadCompanions();
+
+    Program &m_program;
+    QTimer m_tmrQuit;
+    bool m_held = false;
+    bool m_inFirstPass = false;
+    bool m_quitNow = false;   // a further request during the first pass
+    bool m_saving = false;    // tmrQuit's work has begun
+    bool m_finalClose = false;
+};
+
+} // namespace solvenar

@@ -1,0 +1,292 @@
+#include "app/Startup.h"
+
+#include "app/Program.h"
+#include "app/ProgramInfo.h"
+#include "app/Prompts.h"
+#include "app/Shutdown.h"
+#include "app/frmPleaseWait.h"
+#include "app/frmSolvenar.h"
+#include "app/frmSplash.h"
+#include "channels/frmChannels.h"
+#include "config/CommandLine.h"
+#include "config/SettingsMigration.h"
+#include "platform/AppLog.h"
+#include "platform/FreeSpace.h"
+#include "receiver/ChannelGuide.h"
+#include "receiver/ReceiverLink.h"
+#include "platform/audio/Recorder.h"
+#include "receiver/AppState.h"
+#include "receiver/SerialMouse.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace solvenar {
+
+namespace {
+
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+Startup::Startup(Program &program)
+    : m_program(program)
+{
+}
+
+Startup::~Startup()
+{
+    unloadPleaseWait();
+}
+
+Startup::Result Startup::run()
+{
+    m_running = true;
+    const Result result = steps();
+    m_running = false;
+    m_finished = true;
+    setHourglass(false);
+    switch (result) {
+    case Result::Declined:
+        m_program.endNow();
+        break;
+    case Result::EarlyEnd:
+        m_program.shutdown().requestClose();
+        break;
+    case Result::Done:
+        m_program.shutdown().startupEnded();
+        break;
+    }
+    return result;
+}
+
+Startup::Result Startup::steps()
+{
+    frmSolvenar &w = m_program.window();
+    AppState &state = w.state();
+    if (state.AppQuitting)
+        return Result::EarlyEnd;
+    state.Loading = true;
+
+    m_program.createParts();
+    ReceiverLink &link = *m_program.link();
+    TransferSettings(m_program.store());
+
+    const CommandLine commandLine = CommandLine::parse(m_program.arguments());
+    w.applyCommandLine(commandLine);
+    if (w.hooks().loadLogWindow)
+        w.hooks().loadLogWindow();
+    w.DoLog(QStringLiteral("Solvenar ") + program::versionText());
+    if (!w.MultiUnit().isEmpty())
+        w.DoLog(QStringLiteral("Running as Multi-Unit ") + w.MultiUnit());
+    if (commandLine.DebugMode) {
+        w.DoLog(QStringLiteral("Debug mode enabled"));
+        if (!m_program.log().traceOpen())
+            m_program.log().openTrace();
+    }
+    if (commandLine.PortGiven)
+        w.DoLog(QStringLiteral("Forced COM port to port ") + QString::number(commandLine.ForcedPort));
+
+    w.tray().add(&w);
+    w.tray().setTip(QStringLiteral("Solvenar"));
+    w.LoadSettings();
+
+    const std::vector<audio::AudioInput> inputs = m_program.listInputs();
+    if (audio::Recorder *recorder = w.AudioRecord())
+        recorder->setInputs(inputs);
+    const InputReport inputReport = w.ListInputs(inputs);
+    if (inputReport.available < 1) {
+        w.DoLog(QStringLiteral("No available audio input devices found"));
+        m_program.prompts().message(
+            QMessageBox::Critical, QStringLiteral("Solvenar: Input Device Error"),
+            QStringLiteral("There are no available audio input devices on this PC. There is no way") + CrLf
+                + QStringLiteral("for Solvenar to record. Have you configured your sound card correctly?") + CrLf
+                + QStringLiteral("Is another program currently recording from your sound card?") + inputReport.report);
+        w.tray().remove();
+        return Result::EarlyEnd;
+    }
+
+    w.setEnabled(false);
+    setHourglass(true);
+    letEventsRun();
+
+    if (!w.options().LegalAgreement) {
+        if (!m_program.prompts().agreement())
+            return Result::Declined;
+        w.Settings()->write(QStringLiteral("LegalAgreement"), QStringLiteral("True"));
+    }
+
+    m_pleaseWait = new frmPleaseWait;
+    m_pleaseWait->setAttribute(Qt::WA_DeleteOnClose);
+    m_pleaseWait->show();
+    letEventsRun();
+    (new frmSplash)->show();
+    letEventsRun();
+
+    w.LoadPresets();
+    DisableSerialMouse();
+    w.tmrUpdate().start();
+
+    findReceiver(commandLine.ForcedPort);
+    if (!link.pcrPortOpen()) {
+        unloadPleaseWait();
+        setHourglass(false);
+        endEarly(QStringLiteral("Error connecting to radio"),
+                 QStringLiteral("An error has occurred attempting to connect to your satellite radio. Is it connected? "
+                                "Is it turned on? Do you have any other satellite radio applications running at the "
+                                "same time? Check the connections and try again."));
+        return Result::EarlyEnd;
+    }
+
+    w.options().PortNum = link.pcrCOMPort();
+    if (m_pleaseWait)
+        m_pleaseWait->lblPort->setText(QString::number(link.pcrCOMPort()));
+    w.DoLog(QStringLiteral("Radio found on port ") + QString::number(link.pcrCOMPort()));
+    letEventsRun();
+
+    QString radioID;
+    for (int attempt = 0; attempt < startup::RadioIDTries; ++attempt) {
+        radioID = link.pcrRadioID();
+        if (!radioID.isEmpty())
+            break;
+        letEventsRunFor(m_program.clock(), startup::RadioIDPauseMs);
+    }
+    w.setRadioID(radioID);
+    w.DoLog(QStringLiteral("Radio ID ") + radioID);
+
+    w.tmrClock().start();
+    link.pcrGetSignalLevels();
+    unloadPleaseWait();
+
+    w.show();
+    m_program.setMainShown();
+    keepWindowInFront();
+    letEventsRun();
+
+    frmChannels &listing = *m_program.listing();
+    listing.show();
+    listing.setIgnoreMove(true);
+    listing.setEnabled(false);
+    listing.hide();
+    listing.FormSetup();
+    letEventsRun();
+
+    m_program.guide()->LoadChannels();
+    letEventsRun();
+
+    link.pcrSelectChannel(state.CurrentChannel);
+    state.SongStartSeen = false;
+    link.pcrMute(false);
+
+    for (int round = 0; round < startup::SettleRounds; ++round) {
+        letEventsRunFor(m_program.clock(), startup::SettleRoundMs);
+        keepWindowInFront();
+        letEventsRun();
+    }
+
+    if (w.options().FirstRun && w.hooks().firstRunConfiguration)
+        w.hooks().firstRunConfiguration();
+
+    w.ReloadSchedule();
+    w.LoadRestrictions();
+    w.SetFileSpecs(0);
+    w.SetFileSpecs(1);
+    w.DoLog(QStringLiteral("Using file format: ") + w.FileFormatString());
+
+    w.setEnabled(true);
+    setHourglass(false);
+    state.Loading = false;
+    state.ChannelsLoading = true;
+    state.LoadStage = 1;
+    link.pcrEnumerateChannels(0);
+
+    if (GetFreeSpace(QDir::tempPath()) < startup::MinTempFreeBytes) {
+        w.DoLog(QStringLiteral("Less than 2 gigabytes free on Temp drive"));
+        m_program.prompts().message(
+            QMessageBox::Information, QStringLiteral("Drive Space"),
+            QStringLiteral("You have less than two gigabytes free space on the hard drive containing") + CrLf
+                + QStringLiteral("your system TEMP directory. It is highly recommended you run with a minimum") + CrLf
+                + QStringLiteral("of two gigabytes of free space."));
+    }
+
+    w.RestoreCompanionBoxes();
+    if (w.CheckUpdatesAtStartup() && w.hooks().updateCheck)
+        w.hooks().updateCheck(true);
+    return Result::Done;
+}
+
+void Startup::findReceiver(int forcedPort)
+{
+    frmSolvenar &w = m_program.window();
+    ReceiverLink &link = *m_program.link();
+    int &portNum = w.options().PortNum;
+    if (forcedPort != 0)
+        portNum = forcedPort;
+
+    bool answered = false;
+    if (portNum != 0) {
+        w.DebugPrint(QStringLiteral("Trying port ") + QString::number(portNum));
+        for (int attempt = 1; attempt <= startup::PowerOnTries && !answered; ++attempt) {
+            w.DebugPrint(QStringLiteral("Try ") + QString::number(attempt));
+            link.setPcrCOMPort(portNum);
+            link.setPcrPortOpen(true);
+            if (link.pcrPortOpen()) {
+                letEventsRunFor(m_program.clock(), startup::PortSettleMs);
+                answered = link.pcrPowerOn(true);
+            }
+        }
+        if (!answered) {
+            portNum = 0;
+            link.setPcrPortOpen(false);
+        }
+    }
+    // A forced port that does not answer is not followed by the search.
+    if (answered || forcedPort != 0)
+        return;
+    for (int attempt = 1; attempt <= startup::PortSearches; ++attempt) {
+        w.DebugPrint(QStringLiteral("Looking for port try ") + QString::number(attempt));
+        link.pcrFindPort();
+        if (link.pcrPortOpen())
+            break;
+    }
+}
+
+void Startup::setHourglass(bool on)
+{
+    if (on == m_hourglass)
+        return;
+    m_hourglass = on;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void Startup::keepWindowInFront()
+{
+    frmSolvenar &w = m_program.window();
+    w.setEnabled(true);
+    w.activateWindow();
+    w.setEnabled(false);
+}
+
+void Startup::endEarly(const QString &title, const QString &text)
+{
+    m_program.prompts().message(QMessageBox::Critical, title, text);
+    m_program.window().tray().remove();
+}
+
+void Startup::unloadPleaseWait()
+{
+    if (m_pleaseWait)
+        m_pleaseWait->close();
+    m_pleaseWait = nullptr;
+}
+
+} // namespace solvenar

@@ -1,0 +1,7 @@
+#include "receiver/SerialMouse.h"
+
+namespace solvenar {
+
+void DisableSerialMouse() {}
+
+} // namespace solvenar

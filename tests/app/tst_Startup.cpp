@@ -1,0 +1,392 @@
+// Start-up and shutdown of the whole program in this process: the receiver emulator on a
+// pseudo-terminal, the test sound card, settings seeded in a fresh folder. What reaches the log, the
+// serial line and the settings, in order; the early ends with their exact texts.
+#include "app/Program.h"
+#include "app/ProgramRig.h"
+#include "app/Prompts.h"
+#include "app/Shutdown.h"
+#include "app/Startup.h"
+#include "app/frmSolvenar.h"
+#include "platform/AppLog.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "receiver/AppState.h"
+#include "support/TestSoundCard.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using namespace solvenar;
+using namespace Qt::StringLiterals;
+using solvenar::emulator::ReceiverEmulator;
+
+namespace {
+
+constexpr int PeerTimeoutMs = 60000;
+
+struct RecordedPrompts final : Prompts
+{
+    struct Box
+    {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+    QList<Box> boxes;
+    int agreements = 0;
+    bool accept = true;
+    void message(QMessageBox::Icon icon, const QString &title, const QString &text) override
+    {
+        boxes.append({icon, title, text});
+    }
+    bool agreement() override
+    {
+        ++agreements;
+        return accept;
+    }
+};
+
+// One run of the program in a fresh folder.
+struct Run
+{
+    explicit Run(const QStringList &arguments = {})
+    {
+        QDir().mkpath(serial());
+        QDir().mkpath(out());
+        qputenv("SOLVENAR_SERIAL_DIR", QFile::encodeName(serial()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(u"data"_s)));
+        store = std::make_unique<SettingsStore>(dir.filePath(u"config"_s));
+        log = std::make_unique<AppLog>(clock);
+        program = std::make_unique<Program>(*store, *log, clock, prompts, arguments);
+    }
+    ~Run()
+    {
+        program.reset();
+        receiver.stop();
+    }
+
+    QString serial() const { return dir.filePath(u"serial"_s); }
+    QString out() const { return dir.filePath(u"out"_s) + u"/"_s; }
+    QString logFile() const { return dir.filePath(u"data/Solvenar/Solvenar.log"_s); }
+    void seed(const QList<std::pair<QString, QString>> &settings)
+    {
+        for (const auto &[key, value] : settings)
+            store->write(u"Halvering"_s, u"Solvenar"_s, key, value);
+    }
+    QString setting(const QString &key) const { return store->read(u"Halvering"_s, u"Solvenar"_s, key, u"<none>"_s); }
+    QStringList messages() const { return test::logMessages(logFile()); }
+    // Closes the program as the close box does and waits for the end.
+    bool close()
+    {
+        QSignalSpy ended(program.get(), &Program::ended);
+        program->requestClose();
+        return ended.count() > 0 || ended.wait(PeerTimeoutMs);
+    }
+
+    QTemporaryDir dir;
+    FastClock clock{2};
+    RecordedPrompts prompts;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<AppLog> log;
+    std::unique_ptr<Program> program;
+    ReceiverEmulator receiver;
+};
+
+// Index of the first message that starts with prefix, -1 when none does.
+int indexOf(const QStringList &messages, const QString &prefix)
+{
+    for (int i = 0; i < messages.size(); ++i)
+        if (messages[i].startsWith(prefix))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startsAgainstTheReceiverRecordsAndClosesInOrder();
+    void aReceiverThatMovedIsFoundByTheSearch();
+    void aReceiverThatNeverStopsSendingHoldsTheCloseOnlyAWhile();
+    void earlyEndsShowTheirTextAndSendNothing_data();
+    void earlyEndsShowTheirTextAndSendNothing();
+    void firstRunAsksForTheAgreementAndTheConfiguration();
+    void aDeclinedAgreementEndsWithNothingStored();
+
+private:
+    test::TestSoundCard m_card;
+};
+
+void tst_Startup::initTestCase()
+{
+    QVERIFY2(m_card.start(600), qPrintable(m_card.error()));
+}
+
+void tst_Startup::startsAgainstTheReceiverRecordsAndClosesInOrder()
+{
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"4"_s}, {u"CheckUpdatesAtStartup"_s, u"True"_s}, {u"TunesiftGrab"_s, u"0"_s}});
+    run.receiver.setLineup(test::lineup());
+    run.receiver.setRadioID("RADIO123");
+    run.receiver.setSignalRaw(40, 35, 60);
+    QVERIFY(run.receiver.start(run.serial(), 4));
+
+    frmSolvenar &w = run.program->window();
+    QStringList calls;
+    w.hooks().loadLogWindow = [&] { calls << u"log window"_s; };
+    w.hooks().firstRunConfiguration = [&] { calls << u"first run"_s; };
+    w.hooks().reloadSchedule = [&] { calls << u"schedule"_s; };
+    w.hooks().updateCheck = [&](bool atStartup) { calls << (atStartup ? u"update at start"_s : u"update"_s); };
+
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    QCOMPARE(calls, (QStringList{u"log window"_s, u"schedule"_s, u"update at start"_s}));
+    QVERIFY(run.prompts.boxes.isEmpty());
+    QVERIFY(w.isVisible());
+    QVERIFY(w.isEnabled());
+    QCOMPARE(w.state().Loading, false);
+    QCOMPARE(w.RadioID(), u"RADIO123"_s);
+
+    const QStringList messages = run.messages();
+    const QStringList inOrder{u"Solvenar 1.0.0"_s, u"Using input device: "_s, u"Radio found on port 4"_s,
+                              u"Radio ID RADIO123"_s, u"Satellite 1 signal quality: "_s,
+                              u"Using file format: "_s};
+    int last = -1;
+    for (const QString &line : inOrder) {
+        const int at = indexOf(messages, line);
+        QVERIFY2(at > last, qPrintable(line + u" out of order in:\n"_s + messages.join(u'\n')));
+        last = at;
+    }
+    QVERIFY(messages.contains(u"Using file format: "_s + w.FileFormatString()));
+
+    // power on first; the stored channel tuned, unmuted, then the enumeration from channel 0.
+    QVERIFY(QTest::qWaitFor([&] { return test::commandNames(run.receiver).contains(u"enumerate 0"_s); },
+                            PeerTimeoutMs));
+    QStringList sent = test::commandNames(run.receiver);
+    sent.removeAll(u"radio id"_s); // only asked when the power-on answer carried no ID
+    QCOMPARE(sent.mid(0, 5),
+             (QStringList{u"power on"_s, u"signal"_s, u"tune 20"_s, u"unmute"_s, u"enumerate 0"_s}));
+
+    // Record keeps the next whole song.
+    QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading; }, PeerTimeoutMs));
+    w.cmdRecord_Click();
+    run.receiver.setTimetable({{1500, 20, u"Alpha"_s, u"First"_s}, {5500, 20, u"Bravo"_s, u"Second"_s}});
+    QVERIFY2(QTest::qWaitFor([&] { return QFile::exists(run.out() + u"Alpha - First.wav"_s); }, PeerTimeoutMs),
+             qPrintable(run.messages().join(u'\n') + u"\nsent: "_s + test::commandNames(run.receiver).join(u',')));
+    QVERIFY(QTest::qWaitFor([&] { return indexOf(run.messages(), u"Recorded: Channel 20"_s) >= 0; }, PeerTimeoutMs));
+
+    // The close: mute, then power off; the capture files go; the exit keys are stored.
+    run.receiver.clearReceivedFrames();
+    run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s); // read at start; written again at exit
+    QVERIFY(!QDir(run.out()).entryList({u"Capture*"_s}, QDir::Files).isEmpty());
+    QVERIFY(run.close());
+    QCOMPARE(test::closingCommands(run.receiver), (QStringList{u"mute"_s, u"power off"_s}));
+    QCOMPARE(QDir(run.out()).entryList({u"Capture*"_s}, QDir::Files), QStringList());
+    QVERIFY(QFile::exists(run.out() + u"Alpha - First.wav"_s));
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    QCOMPARE(run.setting(u"PortNum"_s), u"4"_s);
+    QCOMPARE(run.setting(u"TunesiftGrab"_s), u"0"_s);
+    QCOMPARE(run.setting(u"TunesiftKill"_s), u"0"_s);
+    QVERIFY(run.setting(u"MainTop"_s) != u"<none>"_s);
+    QCOMPARE(w.state().AppQuitting, true);
+    QVERIFY(!w.isVisible());
+}
+
+void tst_Startup::aReceiverThatMovedIsFoundByTheSearch()
+{
+    Run run({u"/debug"_s});
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"3"_s}, {u"RadioOnAtExit"_s, u"True"_s}});
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 5));
+
+    // A temporary folder whose free space cannot be read warns as one that is nearly full.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(run.dir.filePath(u"missing"_s)));
+    const Startup::Result result = run.program->startup().run();
+    qputenv("TMPDIR", tmp);
+    QCOMPARE(result, Startup::Result::Done);
+    QCOMPARE(run.prompts.boxes.size(), 1);
+    QCOMPARE(run.prompts.boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(run.prompts.boxes[0].title, u"Drive Space"_s);
+    QCOMPARE(run.prompts.boxes[0].text,
+             u"You have less than two gigabytes free space on the hard drive containing\r\n"
+             u"your system TEMP directory. It is highly recommended you run with a minimum\r\n"
+             u"of two gigabytes of free space."_s);
+    const QStringList messages = run.messages();
+    QVERIFY(messages.contains(u"Less than 2 gigabytes free on Temp drive"_s));
+    QVERIFY(messages.contains(u"Debug: Trying port 3"_s));
+    QVERIFY(messages.contains(u"Debug: Try 2"_s));
+    QVERIFY(messages.contains(u"Debug: Looking for port try 1"_s));
+    QVERIFY(messages.contains(u"Radio found on port 5"_s));
+    QCOMPARE(run.program->window().options().PortNum, 5);
+
+    // With the radio left on, the close sends nothing.
+    QVERIFY(QTest::qWaitFor([&] { return !run.program->window().state().ChannelsLoading; }, PeerTimeoutMs));
+    run.receiver.clearReceivedFrames();
+    QVERIFY(run.close());
+    const QStringList sent = test::commandNames(run.receiver);
+    QVERIFY2(!sent.contains(u"mute"_s) && !sent.contains(u"power off"_s), qPrintable(sent.join(u',')));
+    QCOMPARE(run.setting(u"PortNum"_s), u"5"_s);
+}
+
+void tst_Startup::aReceiverThatNeverStopsSendingHoldsTheCloseOnlyAWhile()
+{
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"6"_s}, {u"RadioOnAtExit"_s, u"True"_s}});
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 6));
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+
+    std::atomic<bool> sending{true};
+    std::thread noise([&] {
+        while (sending) {
+            run.receiver.sendRaw(QByteArray(32, '\x55'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    QElapsedTimer closing;
+    closing.start();
+    const bool closed = run.close();
+    sending = false;
+    noise.join();
+    QVERIFY(closed);
+    // tmrQuit's 2 s, then at most 5 s of draining (on a clock twice as fast), and some slack.
+    QVERIFY2(closing.elapsed() < 15000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    QCOMPARE(run.setting(u"PortNum"_s), u"6"_s);
+}
+
+void tst_Startup::earlyEndsShowTheirTextAndSendNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("receiverPort"); // 0: no receiver
+    QTest::addColumn<bool>("inputsUsable");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("logged");
+
+    const QString radioText = u"An error has occurred attempting to connect to your satellite radio. Is it "
+                              u"connected? Is it turned on? Do you have any other satellite radio applications "
+                              u"running at the same time? Check the connections and try again."_s;
+    QTest::newRow("forced port without a receiver")
+        << QStringList{u"/port"_s, u"7"_s} << 5 << true << u"Error connecting to radio"_s << radioText
+        << u"Forced COM port to port 7"_s;
+    QTest::newRow("no receiver anywhere") << QStringList() << 0 << true << u"Error connecting to radio"_s
+                                          << radioText << u"Debug: Looking for port try 4"_s;
+    QTest::newRow("no usable input")
+        << QStringList() << 5 << false << u"Solvenar: Input Device Error"_s
+        << u"There are no available audio input devices on this PC. There is no way\r\n"
+           u"for Solvenar to record. Have you configured your sound card correctly?\r\n"
+           u"Is another program currently recording from your sound card?\r\n"
+           u"The following sound cards are capable, but unavailable:\r\n\r\n"
+           u"Busy card\r\n\r\nConfigured to use: Busy card"_s
+        << u"No available audio input devices found"_s;
+}
+
+void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, receiverPort);
+    QFETCH(bool, inputsUsable);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QString, logged);
+
+    Run run(arguments + QStringList{u"/debug"_s});
+    run.seed(test::configuredUser(run.out()));
+    run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s);
+    run.seed({{u"LegalAgreement"_s, u"True"_s}});
+    if (receiverPort)
+        QVERIFY(run.receiver.start(run.serial(), receiverPort));
+    if (!inputsUsable)
+        run.program->setInputLister([] {
+            return std::vector<audio::AudioInput>{{u"Busy card"_s, u"hw:9"_s, false}};
+        });
+    bool firstRun = false;
+    run.program->window().hooks().firstRunConfiguration = [&] { firstRun = true; };
+
+    // A close before any capture began deletes nothing, in the working folder least of all.
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(run.dir.path()));
+    QFile keep(run.dir.filePath(u"Capture0.wav"_s));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    QCOMPARE(run.program->startup().run(), Startup::Result::EarlyEnd);
+    QCOMPARE(run.prompts.boxes.size(), 1);
+    QCOMPARE(run.prompts.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(run.prompts.boxes[0].title, title);
+    QCOMPARE(run.prompts.boxes[0].text, text);
+    QVERIFY(run.messages().contains(logged));
+    QVERIFY(!run.program->window().tray().added());
+    QVERIFY(ended.wait(PeerTimeoutMs));
+    QCOMPARE(test::commandNames(run.receiver), QStringList());
+    QVERIFY(!firstRun);
+    // The window was never shown: the next start still offers the first-run configuration.
+    QCOMPARE(run.setting(u"MainTop"_s), u"<none>"_s);
+    QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    QCOMPARE(QDir(run.out()).entryList(QDir::Files), QStringList());
+    QVERIFY(QFile::exists(run.dir.filePath(u"Capture0.wav"_s)));
+    QDir::setCurrent(workingFolder);
+}
+
+void tst_Startup::firstRunAsksForTheAgreementAndTheConfiguration()
+{
+    Run run;
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 2));
+    run.seed({{u"FileDir"_s, run.out()}, {u"CheckUpdatesAtStartup"_s, u"False"_s}});
+    bool configured = false;
+    run.program->window().hooks().firstRunConfiguration = [&] {
+        configured = true;
+        QVERIFY(run.program->window().isVisible());
+        // The user closes the program meanwhile: start-up goes on to its end first.
+        run.program->requestClose();
+        QCOMPARE(run.program->window().state().AppQuitting, false);
+    };
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    QCOMPARE(run.prompts.agreements, 1);
+    QVERIFY(configured);
+    QCOMPARE(run.setting(u"LegalAgreement"_s), u"True"_s);
+    QCOMPARE(run.program->window().state().AppQuitting, true);
+    QVERIFY(ended.wait(PeerTimeoutMs));
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+}
+
+void tst_Startup::aDeclinedAgreementEndsWithNothingStored()
+{
+    Run run;
+    run.prompts.accept = false;
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 2));
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    QCOMPARE(run.program->startup().run(), Startup::Result::Declined);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(run.prompts.agreements, 1);
+    QCOMPARE(run.setting(u"LegalAgreement"_s), u"<none>"_s);
+    QCOMPARE(run.setting(u"Channel"_s), u"<none>"_s);
+    QVERIFY(!run.messages().contains(u"Shutting Down"_s));
+    QCOMPARE(test::commandNames(run.receiver), QStringList());
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_Startup.moc"
