@@ -1,8 +1,9 @@
 // solvenar-emulator: the receiver emulator from a shell.
-//   solvenar-emulator --dir <folder> [--com <n>] [--pace] [--rotate <seconds>] [--radio-id <id>] [--quiet]
+//   solvenar-emulator --dir <folder> [--com <n>] [--pace] [--rotate <seconds>] [--demo] [--radio-id <id>] [--quiet]
 // Links the emulated receiver as <folder>/COM<n>; run the program with SOLVENAR_SERIAL_DIR=<folder>.
 // Prints every frame it receives with a time stamp; ends on SIGINT or SIGTERM.
 
+#include "DemoPlaylist.h"
 #include "ReceiverEmulator.h"
 
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 #include <QDir>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <mutex>
 
@@ -36,8 +38,10 @@ int main(int argc, char *argv[])
                                     QStringLiteral("seconds"), QStringLiteral("0"));
     const QCommandLineOption radioId(QStringLiteral("radio-id"), QStringLiteral("The receiver's radio ID (8 characters)."),
                                      QStringLiteral("id"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Every channel plays made-up songs of 30 to 60 seconds."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not print received frames."));
-    parser.addOptions({dir, com, pace, rotate, radioId, quiet});
+    parser.addOptions({dir, com, pace, rotate, demo, radioId, quiet});
     parser.process(app);
 
     if (!parser.isSet(dir)) {
@@ -82,8 +86,17 @@ int main(int argc, char *argv[])
                 emulator.devicePath().toLocal8Bit().constData());
     std::fflush(stdout);
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    // The demonstration's timetable is made two hours ahead and renewed every hour.
+    constexpr int demoSpanMs = 2 * 3600 * 1000;
+    constexpr int demoRenewS = 3600;
+    solvenar::emulator::DemoPlaylist playlist(30000, 60000, static_cast<quint32>(std::time(nullptr)));
+    for (;;) {
+        if (parser.isSet(demo))
+            emulator.setTimetable(playlist.next(emulator.lineup(), demoSpanMs));
+        const timespec renew{demoRenewS, 0};
+        if (sigtimedwait(&stopSignals, nullptr, parser.isSet(demo) ? &renew : nullptr) > 0)
+            break;
+    }
     emulator.stop();
     return 0;
 }
