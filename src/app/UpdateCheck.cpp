@@ -157,7 +157,7 @@ void UpdateCheck::mnuCheckUpdate_Click(bool atStartup)
             }
             if (!QFile::exists(path))
                 break;
-            started = RunAndWait(path, {}, -1);
+            started = StartProgram(path, {});
             if (!started)
                 downloadError();
             break;

@@ -4,15 +4,9 @@
 
 namespace solvenar {
 
-bool RunAndWait(const QString &program, const QStringList &arguments, int waitMs)
+bool StartProgram(const QString &program, const QStringList &arguments)
 {
-    if (waitMs < 0)
-        return QProcess::startDetached(program, arguments);
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return false;
-    return process.waitForFinished(waitMs == 0 ? -1 : waitMs);
+    return QProcess::startDetached(program, arguments);
 }
 
 } // namespace solvenar

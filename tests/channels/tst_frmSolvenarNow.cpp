@@ -4,6 +4,7 @@
 #include "receiver/AppState.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -185,7 +186,11 @@ void tst_frmSolvenarNow::aLongArtistShrinksItsFontAndAWiderWindowGrowsIt()
     const double shortSize = w.lblArtist()->font().pointSizeF();
     QVERIFY(shortSize > frmSolvenarNow::LabelPointSize);
 
-    m_main->labels[1] = QStringLiteral("The Extraordinarily Long Named Orchestra And Choir Of Everywhere At Once");
+    // Long enough to pass the edge at the short artist's size, whatever the font.
+    QString longArtist = QStringLiteral("The Extraordinarily Long Named Orchestra And Choir Of Everywhere At Once");
+    while (QFontMetrics(w.lblArtist()->font()).horizontalAdvance(longArtist) <= room)
+        longArtist += QStringLiteral(" Again");
+    m_main->labels[1] = longArtist;
     w.refresh();
     QVERIFY2(w.lblArtist()->width() <= room || w.lblArtist()->font().pointSizeF() <= frmSolvenarNow::MinPointSize,
              qPrintable(QString::number(w.lblArtist()->width())));
