@@ -15,6 +15,8 @@ inline constexpr unsigned capturePeriodUs = 200000;
 // The longest the capture thread sleeps without a word from the device before it reads again (a
 // device gone silent is noticed lost by that read at the latest).
 inline constexpr int captureWaitMs = 500;
+// A device that wakes the capture thread with nothing to read is asked again after this pause.
+inline constexpr int captureRetryMs = 10;
 
 // After a stop the device keeps running for this long, so that the next start (a song cut) continues
 // the stream without a gap; with no start by then it is closed.

@@ -156,10 +156,12 @@ struct Recorder::Capture
         for (;;) {
             if (::poll(fds.data(), fds.size(), timing::captureWaitMs) <= 0 || fds.back().revents != 0 || device == 0)
                 return;
-            // The device's descriptors may stir before a whole period is there.
             unsigned short revents = 0;
             if (snd_pcm_poll_descriptors_revents(pcm.get(), fds.data(), device, &revents) < 0 || revents != 0)
                 return;
+            // Stirred with nothing to read: a sound server's stream keeps its descriptor ready while
+            // it starts. Asked again at once, it would spin.
+            std::this_thread::sleep_for(std::chrono::milliseconds(timing::captureRetryMs));
         }
     }
 
