@@ -3,8 +3,8 @@
 #include "platform/audio/AudioInputs.h"
 #include "platform/audio/Encoder.h"
 
-#include <QList>
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
