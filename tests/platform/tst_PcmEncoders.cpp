@@ -277,7 +277,8 @@ private slots:
         const int data = b.indexOf("data");
         QVERIFY(data > 0);
         const quint32 dataBytes = le32(b, data + 4);
-        QCOMPARE(qsizetype(data + 8 + dataBytes), b.size());
+        // A chunk of an odd length is followed by a pad byte.
+        QCOMPARE(qsizetype(data + 8 + dataBytes + (dataBytes & 1)), b.size());
         const qint64 frames = dataBytes / (channels * bits / 8);
         QCOMPARE(enc->lengthMs(), frames * 1000 / rate);
         QVERIFY(enc->lengthMs() >= 600);

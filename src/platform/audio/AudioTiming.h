@@ -6,18 +6,23 @@ namespace solvenar::audio::timing {
 inline constexpr int captureRate = 44100;
 inline constexpr int captureChannels = 2;
 
-// ALSA ring buffer and the slice the capture thread asks for at a time. The ring is long so that a
-// busy machine never lets it overflow; the slices are short so that a stop cuts close to "now".
+// ALSA ring buffer and the period the device hands over at a time. The ring is long so that a
+// busy machine never lets it overflow. The capture sleeps until a period is there, so the period
+// sets how often it wakes, and its cost follows the wake-ups: a fifth of a second costs about what
+// arecord costs, while a stop still cuts within one tick of the recording engine (200 ms).
 inline constexpr unsigned captureRingUs = 2000000;
-inline constexpr unsigned capturePeriodUs = 20000;
-// How often the capture thread takes what the device has gathered.
-inline constexpr int capturePollMs = 25;
+inline constexpr unsigned capturePeriodUs = 200000;
+// The longest the capture thread sleeps without a word from the device before it reads again (a
+// device gone silent is noticed lost by that read at the latest).
+inline constexpr int captureWaitMs = 500;
+// A device that wakes the capture thread with nothing to read is asked again after this pause.
+inline constexpr int captureRetryMs = 10;
 
 // After a stop the device keeps running for this long, so that the next start (a song cut) continues
 // the stream without a gap; with no start by then it is closed.
 inline constexpr int idleCloseMs = 3000;
 
-// How often the recorder raises its Timer event for the level display.
+// The recorder raises its Timer event for the level display as new input arrives, at most this often.
 inline constexpr int displayTimerMs = 50;
 // Samples kept for the display (interleaved, at the capture format): one second.
 inline constexpr int displayHistorySamples = captureRate * captureChannels;

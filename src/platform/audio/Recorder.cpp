@@ -2,9 +2,13 @@
 
 #include "platform/audio/AudioTiming.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SndfileEncoder.h"
 
 #include <alsa/asoundlib.h>
 #include <samplerate.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -90,13 +94,18 @@ struct Recorder::Capture
     int error = 0; // set when the device failed beyond recovery
     std::atomic<bool> wakePending{false};
     std::atomic<int> overruns{0};
+    UniqueFd wakeFd{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)}; // ends the wait when the thread must stop
     std::jthread thread;
 
     void run(std::stop_token stop, Recorder *owner)
     {
-        constexpr snd_pcm_uframes_t sliceFrames = 4096;
+        std::stop_callback wake(stop, [this] {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const auto written = ::write(wakeFd.get(), &one, sizeof one);
+        });
+        // Room for more than a period, so that one read takes all a wake-up finds.
+        constexpr snd_pcm_uframes_t sliceFrames = 16384;
         std::vector<std::int16_t> slice(sliceFrames * timing::captureChannels);
-        const auto pause = std::chrono::milliseconds(timing::capturePollMs);
         while (!stop.stop_requested()) {
             const snd_pcm_sframes_t n = snd_pcm_readi(pcm.get(), slice.data(), sliceFrames);
             if (n > 0) {
@@ -107,34 +116,52 @@ struct Recorder::Capture
                 }
                 if (!wakePending.exchange(true))
                     QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
-                // The device had less than a slice: come back when more has gathered.
-                if (n < static_cast<snd_pcm_sframes_t>(sliceFrames))
-                    std::this_thread::sleep_for(pause);
-                continue;
+                // A full slice: the device may hold more at once.
+                if (n == static_cast<snd_pcm_sframes_t>(sliceFrames))
+                    continue;
+            } else if (n != -EAGAIN && n != 0) {
+                const int err = snd_pcm_recover(pcm.get(), static_cast<int>(n), 1);
+                if (err == 0) {
+                    // An overrun that the device recovers from lost input; one it cannot is the loss
+                    // of the device itself.
+                    if (n == -EPIPE)
+                        ++overruns;
+                    snd_pcm_start(pcm.get());
+                    continue;
+                }
+                {
+                    std::lock_guard lock(mutex);
+                    error = err;
+                }
+                // The user-interface thread learns of the loss without waiting for the next cut.
+                if (!wakePending.exchange(true))
+                    QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
+                return;
             }
-            // Polling at a fixed pace, far inside the ring's length, costs less than waking for
-            // every packet a sound server sends, and never spins on a device that has nothing.
-            if (n == -EAGAIN || n == 0) {
-                std::this_thread::sleep_for(pause);
-                continue;
-            }
-            const int err = snd_pcm_recover(pcm.get(), static_cast<int>(n), 1);
-            if (err == 0) {
-                // An overrun that the device recovers from lost input; one it cannot is the loss of
-                // the device itself.
-                if (n == -EPIPE)
-                    ++overruns;
-                snd_pcm_start(pcm.get());
-                continue;
-            }
-            {
-                std::lock_guard lock(mutex);
-                error = err;
-            }
-            // The user-interface thread learns of the loss without waiting for the next cut.
-            if (!wakePending.exchange(true))
-                QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
-            return;
+            waitForPeriod();
+        }
+    }
+
+    // Sleeps until the device has a period, the thread is asked to stop, or the longest wait is over:
+    // one wake-up for each period and none for nothing. What went wrong with the device is told by
+    // the next read.
+    void waitForPeriod()
+    {
+        const int count = snd_pcm_poll_descriptors_count(pcm.get());
+        std::vector<pollfd> fds(static_cast<size_t>(std::max(count, 0)) + 1);
+        if (count <= 0 || snd_pcm_poll_descriptors(pcm.get(), fds.data(), static_cast<unsigned>(count)) != count)
+            fds.resize(1); // a device that gives nothing to wait on is read at the longest wait
+        fds.back() = pollfd{wakeFd.get(), POLLIN, 0};
+        const auto device = static_cast<unsigned>(fds.size() - 1);
+        for (;;) {
+            if (::poll(fds.data(), fds.size(), timing::captureWaitMs) <= 0 || fds.back().revents != 0 || device == 0)
+                return;
+            unsigned short revents = 0;
+            if (snd_pcm_poll_descriptors_revents(pcm.get(), fds.data(), device, &revents) < 0 || revents != 0)
+                return;
+            // Stirred with nothing to read: a sound server's stream keeps its descriptor ready while
+            // it starts. Asked again at once, it would spin.
+            std::this_thread::sleep_for(std::chrono::milliseconds(timing::captureRetryMs));
         }
     }
 
@@ -272,8 +299,6 @@ Recorder::Recorder(QObject *parent)
 {
     m_inputs.push_back(AudioInput{QStringLiteral("Default input"), QStringLiteral("default"), true});
     m_agc->configure(m_agcAttackMs, m_agcHigh, m_agcLow);
-    m_displayTimer.setInterval(timing::displayTimerMs);
-    connect(&m_displayTimer, &QTimer::timeout, this, &Recorder::timer);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(timing::idleCloseMs);
     connect(&m_idleTimer, &QTimer::timeout, this, &Recorder::idleTimeout);
@@ -444,7 +469,7 @@ int Recorder::startNow()
     m_active = m_format;
     m_running = true;
     m_status = 0;
-    m_displayTimer.start();
+    m_lastTick.invalidate();
     // What the device captured since the last stop belongs to this capture; it arrives from the
     // event loop, never inside start(), so the caller can first switch its slot.
     m_capture->wakePending = true;
@@ -467,14 +492,13 @@ void Recorder::stop()
     if (m_capture)
         chunks = m_capture->take();
     for (auto &chunk : chunks)
-        process(chunk);
+        process(std::move(chunk));
     if (m_converter) {
         std::vector<std::int16_t> none;
         m_converter->convert(none, true, m_pending);
     }
     deliverRest();
     m_stopping = false;
-    m_displayTimer.stop();
     m_converter.reset();
     if (std::exchange(m_startAfterStop, false))
         startNow();
@@ -491,6 +515,7 @@ void Recorder::drain()
         return; // the samples wait in the queue for the next start
     // Taken one at a time: a receiver that stops (or stops and starts) inside bufferComplete()
     // finds the rest still in the queue, in order.
+    bool arrived = false;
     while (m_running && m_capture) {
         std::vector<std::int16_t> chunk;
         {
@@ -500,8 +525,15 @@ void Recorder::drain()
             chunk = std::move(m_capture->queue.front());
             m_capture->queue.pop_front();
         }
-        process(chunk);
+        process(std::move(chunk));
         deliverFull();
+        arrived = true;
+    }
+    // The display follows the input: a tick when there is something new to draw, and no wake-up
+    // of its own.
+    if (arrived && m_running && (!m_lastTick.isValid() || m_lastTick.hasExpired(timing::displayTimerMs))) {
+        m_lastTick.start();
+        emit timer();
     }
     // A lost device ends its capture here; the stop hands out all it captured before.
     if (m_running && m_capture && m_capture->failed() != 0) {
@@ -512,14 +544,18 @@ void Recorder::drain()
     }
 }
 
-void Recorder::process(const std::vector<std::int16_t> &chunk)
+void Recorder::process(std::vector<std::int16_t> samples)
 {
-    std::vector<std::int16_t> samples = chunk;
     if (m_agcEnabled)
         m_agc->apply(samples);
-    for (const std::int16_t s : samples) {
-        m_history[m_historyPos] = s;
-        m_historyPos = (m_historyPos + 1) % m_history.size();
+    // Into the display's ring in at most two runs; only the newest ring's worth matters.
+    const size_t ring = m_history.size();
+    auto from = samples.cbegin() + static_cast<std::ptrdiff_t>(samples.size() - std::min(samples.size(), ring));
+    while (from != samples.cend()) {
+        const auto run = std::min(static_cast<size_t>(samples.cend() - from), ring - m_historyPos);
+        std::copy_n(from, run, m_history.begin() + static_cast<std::ptrdiff_t>(m_historyPos));
+        from += static_cast<std::ptrdiff_t>(run);
+        m_historyPos = (m_historyPos + run) % ring;
     }
     if (m_converter)
         m_converter->convert(samples, false, m_pending);
@@ -558,14 +594,13 @@ void Recorder::emitBuffer(QList<qint16> buffer)
 
 QList<qint16> Recorder::latestSamples(int n) const
 {
-    const size_t count = std::min(static_cast<size_t>(std::max(n, 0)), m_history.size());
-    QList<qint16> out;
-    out.reserve(static_cast<qsizetype>(count));
-    size_t pos = (m_historyPos + m_history.size() - count) % m_history.size();
-    for (size_t i = 0; i < count; ++i) {
-        out.append(m_history[pos]);
-        pos = (pos + 1) % m_history.size();
-    }
+    const size_t ring = m_history.size();
+    const size_t count = std::min(static_cast<size_t>(std::max(n, 0)), ring);
+    const size_t first = (m_historyPos + ring - count) % ring;
+    const size_t run = std::min(count, ring - first); // up to the ring's end, then from its start
+    QList<qint16> out(static_cast<qsizetype>(count));
+    const auto rest = std::copy_n(m_history.cbegin() + static_cast<std::ptrdiff_t>(first), run, out.begin());
+    std::copy_n(m_history.cbegin(), count - run, rest);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioInputs.h"
 #include "platform/audio/Encoder.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -102,7 +103,8 @@ public:
 signals:
     // One finished buffer of interleaved 16-bit samples in format().
     void bufferComplete(const QList<qint16> &samples);
-    // Raised regularly while a capture runs: time to draw latestSamples().
+    // Raised while a capture runs as new input arrives, at most every 50 ms: time to draw
+    // latestSamples().
     void timer();
     // The device failed beyond recovery in the middle of a capture (a card pulled out, a sound server
     // that ended); `status` is negative. Everything captured before has been delivered, and the
@@ -120,7 +122,7 @@ private:
     int openCapture();
     void closeCapture();
     void drain();
-    void process(const std::vector<std::int16_t> &chunk);
+    void process(std::vector<std::int16_t> samples);
     void deliverFull();
     void deliverRest();
     void emitBuffer(QList<qint16> buffer);
@@ -155,7 +157,7 @@ private:
     size_t m_historyPos = 0;
     QList<qint16> m_finished;
 
-    QTimer m_displayTimer;
+    QElapsedTimer m_lastTick; // the last Timer event of the running capture
     QTimer m_idleTimer;
 };
 
