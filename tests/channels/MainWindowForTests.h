@@ -1,7 +1,6 @@
 #pragma once
 
-#include "config/MainWindow.h"
-#include "platform/SettingsStore.h"
+#include "support/MainWindowStandIn.h"
 
 #include <QKeyEvent>
 #include <QList>
@@ -12,7 +11,7 @@ namespace solvenar::test {
 // The main window as a companion window sees it: the tuning, recording and check-box state a test
 // sets and reads, a settings section in a folder of the test's, and a window that records the keys
 // it is sent.
-class MainWindowForTests : public MainWindow
+class MainWindowForTests : public MainWindowStandIn
 {
 public:
     // The window the keys are forwarded to: it keeps every key event it is sent, in order.
@@ -41,7 +40,7 @@ public:
     };
 
     explicit MainWindowForTests(const QString &settingsFolder)
-        : store(settingsFolder), settings(store, QStringLiteral("Halvering"), QStringLiteral("Solvenar"))
+        : MainWindowStandIn(settingsFolder)
     {
         target.setFocusPolicy(Qt::StrongFocus);
     }
@@ -59,16 +58,8 @@ public:
     void setChkChannelListing(int value) override { channelListingBox = value; }
     int chkChannelListing() const override { return channelListingBox; }
     void windowLoaded(const QString &name, QObject *) override { loaded << name; }
-    QString MultiUnit() const override { return {}; }
-    SettingsSection *Settings() override { return &settings; }
-    void LoadRestrictions() override {}
-    bool IsLoaded(const QString &) const override { return false; }
-    int GrabMode() const override { return 0; }
-    void setGrabMode(int) override {}
 
     KeyTarget target;
-    SettingsStore store;
-    SettingsSection settings;
     int channel = 0;
     QList<int> tunes;
     bool recording = false;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "config/MainSettings.h"
-#include "config/MainWindow.h"
-#include "platform/SettingsStore.h"
+#include "support/MainWindowStandIn.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,11 +16,11 @@ namespace solvenar::test {
 
 // The main window as the configuration dialog sees it: its option fields, a settings section in a
 // folder of the test's, and a record of what the dialog asked of it (stops, encoder configurations).
-class ConfigMainForTests : public MainWindow
+class ConfigMainForTests : public MainWindowStandIn
 {
 public:
     explicit ConfigMainForTests(const QString &settingsFolder)
-        : store(settingsFolder), settings(store, settingsApplication(), settingsSectionName(QString()))
+        : MainWindowStandIn(settingsFolder, settingsApplication(), settingsSectionName(QString()))
     {
         opt.MinSongLength = 45;
         opt.MaxSongLength = 0;
@@ -41,18 +40,8 @@ public:
     }
 
     QWidget *window() override { return &target; }
-    int ChannelNumber() const override { return 1; }
-    void setChannelNumber(int) override {}
-    bool GetRecordingStatus() const override { return false; }
-    bool UpdateTimerEnabled() const override { return true; }
-    void setChkChannelListing(int) override {}
-    QString MultiUnit() const override { return {}; }
-    void LoadRestrictions() override {}
     bool IsLoaded(const QString &name) const override { return loaded.contains(name); }
-    int GrabMode() const override { return 0; }
-    void setGrabMode(int) override {}
     void windowLoaded(const QString &name, QObject *) override { loaded << name; }
-    SettingsSection *Settings() override { return &settings; }
 
     // The idle slot takes the format in force; the description names the format it was made for.
     void SetFileSpecs(int slot) override
@@ -113,8 +102,6 @@ public:
     void setWAVFormat(const WAVOptions &o) override { opt.WAV = o; }
 
     QWidget target;
-    SettingsStore store;
-    SettingsSection settings;
     MainSettings opt;
     QList<int> specs;
     int stops = 0;

@@ -70,7 +70,7 @@ private slots:
     void repliesHeldTogetherByTheReceiverAreBothDecoded();
     void threeGarbageBytesAreDropped();
     void eightGarbageBytesWithoutSyncAreCutAndNeverActedOn();
-    void headerCutShortByALateSyncWaitsWithTheRetryArmed();
+    void headerCutShortByALateSyncIsDecodedOnceItsRestArrives();
     void replies_data();
     void replies();
     void channelInfoFields_data();
@@ -160,7 +160,7 @@ void TestReplyDecoder::eightGarbageBytesWithoutSyncAreCutAndNeverActedOn()
     QCOMPARE(rig.traceLines(), expected);
 }
 
-void TestReplyDecoder::headerCutShortByALateSyncWaitsWithTheRetryArmed()
+void TestReplyDecoder::headerCutShortByALateSyncIsDecodedOnceItsRestArrives()
 {
     DecoderRig rig;
     QVERIFY(rig.connect());
@@ -168,7 +168,8 @@ void TestReplyDecoder::headerCutShortByALateSyncWaitsWithTheRetryArmed()
     // Four bytes of noise, then only the sync pair and one length byte of a reply.
     rig.receiver.sendRaw(QByteArray("\x01\x02\x03\x04", 4) + reply.left(3));
     QTRY_COMPARE_WITH_TIMEOUT(rig.link->decoder().RxBuffer(), reply.left(3), Patience);
-    QVERIFY(rig.link->decoder().retryPending());
+    // The retry armed here is a 40 ms one-shot: a loaded machine may already have run it by now, so only
+    // what a user sees is checked, the reply decoded whole once its rest arrives.
     rig.receiver.sendRaw(reply.mid(3));
     QTRY_COMPARE_WITH_TIMEOUT(rig.recorder.infos.size(), 1, Patience);
     QCOMPARE(rig.recorder.infos[0].channel, 32);

@@ -1,6 +1,5 @@
 // The schedule executor: which entry is active when, how a scheduled recording begins and ends, and
 // what it logs, on a clock that moves only when told.
-#include "config/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "receiver/AppState.h"
@@ -8,6 +7,7 @@
 #include "receiver/Tuning.h"
 #include "recorder/OptionsInForce.h"
 #include "recorder/ScheduleExecutor.h"
+#include "support/MainWindowStandIn.h"
 #include "support/ReceiverRig.h"
 
 #include <QTemporaryDir>
@@ -29,15 +29,14 @@ QDateTime on(const QDate &date, int h, int m, int s = 0)
 
 // The main window as the executor steers it: Record and Stop flip the two buttons as the real ones
 // do, and every call is kept in order. Tuning goes to a real receiver link when a test gives one.
-class ExecutorMain final : public MainWindow, private UserRecordingOptions
+class ExecutorMain final : public test::MainWindowStandIn, private UserRecordingOptions
 {
 public:
     explicit ExecutorMain(const QString &folder)
-        : store(folder), settings(store, QStringLiteral("Halvering"), QStringLiteral("Solvenar"))
+        : MainWindowStandIn(folder)
     {
     }
 
-    QWidget *window() override { return nullptr; }
     int ChannelNumber() const override { return state ? state->CurrentChannel : channel; }
     void setChannelNumber(int c) override
     {
@@ -49,13 +48,6 @@ public:
     }
     bool GetRecordingStatus() const override { return !recordEnabled; }
     bool UpdateTimerEnabled() const override { return timer; }
-    void setChkChannelListing(int) override {}
-    QString MultiUnit() const override { return {}; }
-    void LoadRestrictions() override {}
-    bool IsLoaded(const QString &) const override { return false; }
-    int GrabMode() const override { return 0; }
-    void setGrabMode(int) override {}
-    SettingsSection *Settings() override { return &settings; }
 
     void cmdRecord_Click() override
     {
@@ -98,8 +90,6 @@ public:
         put(QStringLiteral("ScheduleMP3BitRate"), QString());
     }
 
-    SettingsStore store;
-    SettingsSection settings;
     ScheduleState schedule;
     OptionsInForce inForce{schedule, *this};
     AppState *state = nullptr;

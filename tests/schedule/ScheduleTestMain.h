@@ -1,9 +1,8 @@
 #pragma once
 
-#include "config/MainWindow.h"
 #include "platform/ChannelGrid.h"
-#include "platform/SettingsStore.h"
 #include "recorder/ScheduleFormat.h"
+#include "support/MainWindowStandIn.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -12,26 +11,15 @@ namespace solvenar::test {
 
 // The main window as the schedule editor sees it: a settings section in the test's folder, the
 // schedule box and the reloads it is asked for.
-class ScheduleTestMain final : public MainWindow
+class ScheduleTestMain final : public MainWindowStandIn
 {
 public:
     explicit ScheduleTestMain(const QString &folder)
-        : store(folder), settings(store, QStringLiteral("Halvering"), QStringLiteral("Solvenar"))
+        : MainWindowStandIn(folder)
     {
     }
 
     QWidget *window() override { return &target; }
-    int ChannelNumber() const override { return 1; }
-    void setChannelNumber(int) override {}
-    bool GetRecordingStatus() const override { return false; }
-    bool UpdateTimerEnabled() const override { return true; }
-    void setChkChannelListing(int) override {}
-    QString MultiUnit() const override { return {}; }
-    void LoadRestrictions() override {}
-    bool IsLoaded(const QString &) const override { return false; }
-    int GrabMode() const override { return 0; }
-    void setGrabMode(int) override {}
-    SettingsSection *Settings() override { return &settings; }
     int chkSchedule() const override { return scheduleBox; }
     void setChkSchedule(int value) override
     {
@@ -54,8 +42,6 @@ public:
     }
 
     QWidget target;
-    SettingsStore store;
-    SettingsSection settings;
     int scheduleBox = 1;
     QList<int> boxSettings;
     int reloads = 0;
