@@ -44,6 +44,7 @@ CloseSignals::~CloseSignals()
     sigemptyset(&action.sa_mask);
     for (const int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
+    // The notifier must go before the descriptor it watches is closed.
     delete m_notifier;
     m_notifier = nullptr;
     for (int &fd : signalPipe) {
