@@ -32,7 +32,10 @@ void ScheduleExecutor::ReloadSchedule()
 int ScheduleExecutor::FindActive(const QDateTime &localNow, QDateTime &end) const
 {
     using namespace schedule;
-    const QDateTime now = naive(localNow);
+    // The schedule counts in whole seconds: an end instant holds for its whole second, and a weekly
+    // occurrence's end is not pulled a second early by the clock's milliseconds.
+    QDateTime now = naive(localNow);
+    now = now.addMSecs(-now.time().msec());
     for (int i = 1; i <= ScheduleEntryCount; ++i) {
         const ScheduleEntry &entry = m_schedule.ScheduleEntries[size_t(i - 1)];
         if (!entry.Enabled)

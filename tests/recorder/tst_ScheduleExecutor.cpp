@@ -187,6 +187,15 @@ void tst_ScheduleExecutor::entryIsActiveFromItsStartToItsEnd_data()
                                               << QDateTime();
     QTest::newRow("weekly: another weekday") << saturdayNight << QStringLiteral("2:00") << on(Saturday.addDays(-1), 23, 30)
                                              << QDateTime();
+    // The clock's milliseconds do not count: the end instant is a whole second.
+    QTest::newRow("daily: the end's own second still counts") << morning << QStringLiteral("1:00")
+                                                              << on(Saturday, 11, 0, 59).addMSecs(400)
+                                                              << on(Saturday, 11, 0, 59);
+    QTest::newRow("weekly: a pass between two seconds") << saturdayNight << QStringLiteral("2:00")
+                                                        << on(Saturday, 23, 0, 2).addMSecs(700)
+                                                        << on(sunday, 1, 0, 59);
+    QTest::newRow("weekly: the week before's, between two seconds")
+        << saturdayNight << QStringLiteral("2:00") << on(sunday, 0, 10, 3).addMSecs(250) << on(sunday, 1, 0, 59);
     QTest::newRow("one-off: at its start") << QStringLiteral("Jun 1, 2030 10:00 AM") << QStringLiteral("0:30")
                                            << on(Saturday, 10, 0) << on(Saturday, 10, 30, 59);
     QTest::newRow("one-off: its end excluded") << QStringLiteral("Jun 1, 2030 10:00 AM") << QStringLiteral("0:30")
