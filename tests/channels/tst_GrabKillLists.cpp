@@ -89,6 +89,7 @@ private slots:
     void clearThenNoLeavesTheFileAsItWas();
     void quittingAsksYesOrNoOnly();
     void aFolderThatRefusesTheFileKeepsTheOldOneAndTheEditor();
+    void aPastedLineBreakNeverAddsAnEntry();
 
     void additionAppendsTheTextAsWritten_data();
     void additionAppendsTheTextAsWritten();
@@ -267,6 +268,18 @@ void tst_GrabKillLists::aFolderThatRefusesTheFileKeepsTheOldOneAndTheEditor()
     QVERIFY(editor.Changed());
     QCOMPARE(readAll(listFile()), before);
     QCOMPARE(m_main->reloads, 0);
+}
+
+void tst_GrabKillLists::aPastedLineBreakNeverAddsAnEntry()
+{
+    frmRestrictList &editor = openEditor();
+    QLineEdit *edit = editor.txtRestrict(0);
+    edit->setText(QStringLiteral(" Two\r\n2Lines "));
+    editor.cmdAdd(0)->click();
+    QCOMPARE(editor.items(0), QStringList{QStringLiteral("Two  2Lines")});
+    editor.cmdSave()->click();
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("0Two  2Lines\r\n"));
+    QCOMPARE(m_main->lists.List(2), QStringList());
 }
 
 void tst_GrabKillLists::additionAppendsTheTextAsWritten_data()
