@@ -96,6 +96,7 @@ private slots:
     void cancelEscapeAndCloseAppendNothing_data();
     void cancelEscapeAndCloseAppendNothing();
     void anOpenEditorShowsTheAddition();
+    void anAdditionAfterALastLineWithoutItsEndStartsALine();
 
 private:
     frmRestrictList &openEditor();
@@ -372,6 +373,17 @@ void tst_GrabKillLists::anOpenEditorShowsTheAddition()
     QCOMPARE(editor.items(2), (QStringList{QStringLiteral("Abba"), QStringLiteral("Abba")}));
     QCOMPARE(readAll(listFile()), QByteArrayLiteral("2Abba\r\n2Abba\r\n"));
     QVERIFY(editor.Changed()); // the editor's own edit is still unsaved
+}
+
+void tst_GrabKillLists::anAdditionAfterALastLineWithoutItsEndStartsALine()
+{
+    writeAll(listFile(), QByteArrayLiteral("0Alpha\r\n0beta"));
+    Answers answers;
+    answers.click(QStringLiteral("cmdResult2"));
+    QCOMPARE(grabkill::addToLists(*m_main, nullptr, *grabkill::fromLabel(QStringLiteral("Abba"), false), nullptr), 2);
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("0Alpha\r\n0beta\r\n2Abba\r\n"));
+    QCOMPARE(m_main->lists.List(0), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
+    QCOMPARE(m_main->lists.List(2), QStringList{QStringLiteral("Abba")});
 }
 
 QTEST_MAIN(tst_GrabKillLists)
