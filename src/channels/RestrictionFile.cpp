@@ -50,10 +50,14 @@ bool appendEntry(const QString &filePath, int list, const QString &text)
     if (list < 0 || list >= Restrictions::ListCount)
         return false;
     QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QByteArray bytes = line(list, text);
+    // A last line without its line end (a file edited by hand) would take the entry into itself.
+    if (QFile last(filePath); last.size() > 0 && last.open(QIODevice::ReadOnly) && last.seek(last.size() - 1)
+                              && last.read(1) != QByteArrayLiteral("\n"))
+        bytes.prepend(QByteArrayLiteral("\r\n"));
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    const QByteArray bytes = line(list, text);
     return file.write(bytes) == bytes.size();
 }
 

@@ -229,7 +229,9 @@ void frmRestrictList::cmdAddClick(int i)
     QListWidget *list = m_lists[static_cast<size_t>(i)];
     QLineEdit *edit = m_edits[static_cast<size_t>(i)];
     m_changed = true;
-    const QString text = edit->text().trimmed();
+    // A pasted line break would split the entry into two lines of the file, the second one a list
+    // line of its own.
+    const QString text = restrictionfile::entryText(edit->text());
     QListWidgetItem *selected = list->selectedItems().isEmpty() ? nullptr : list->selectedItems().first();
     const QString entry = text.isEmpty() ? Blank : text;
     if (selected) {

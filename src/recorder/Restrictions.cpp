@@ -1,12 +1,22 @@
 #include "recorder/Restrictions.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace solvenar {
 
 namespace {
+
+// A line is UTF-8; one that is not comes from an older release, which wrote the 8-bit code page.
+QString DecodeLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? ansi::decode(bytes) : text;
+}
 
 bool OnlySpaces(const QString &text)
 {
@@ -45,13 +55,14 @@ Restrictions::Lists Restrictions::ReadFile(const QString &filePath, int maxEntri
     file.close();
 
     // Lines end in CR LF as the list editor writes them; a bare LF ends a line too.
-    const QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
+    const QList<QByteArray> lines = content.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (i == lines.size() - 1 && line.isEmpty())
+        QByteArrayView bytes = lines[i];
+        if (i == lines.size() - 1 && bytes.isEmpty())
             break; // nothing after the last line end
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        const QString line = DecodeLine(bytes);
         if (line.isEmpty())
             continue;
         const QChar code = line.front();

@@ -89,12 +89,14 @@ private slots:
     void clearThenNoLeavesTheFileAsItWas();
     void quittingAsksYesOrNoOnly();
     void aFolderThatRefusesTheFileKeepsTheOldOneAndTheEditor();
+    void aPastedLineBreakNeverAddsAnEntry();
 
     void additionAppendsTheTextAsWritten_data();
     void additionAppendsTheTextAsWritten();
     void cancelEscapeAndCloseAppendNothing_data();
     void cancelEscapeAndCloseAppendNothing();
     void anOpenEditorShowsTheAddition();
+    void anAdditionAfterALastLineWithoutItsEndStartsALine();
 
 private:
     frmRestrictList &openEditor();
@@ -269,6 +271,18 @@ void tst_GrabKillLists::aFolderThatRefusesTheFileKeepsTheOldOneAndTheEditor()
     QCOMPARE(m_main->reloads, 0);
 }
 
+void tst_GrabKillLists::aPastedLineBreakNeverAddsAnEntry()
+{
+    frmRestrictList &editor = openEditor();
+    QLineEdit *edit = editor.txtRestrict(0);
+    edit->setText(QStringLiteral(" Two\r\n2Lines "));
+    editor.cmdAdd(0)->click();
+    QCOMPARE(editor.items(0), QStringList{QStringLiteral("Two  2Lines")});
+    editor.cmdSave()->click();
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("0Two  2Lines\r\n"));
+    QCOMPARE(m_main->lists.List(2), QStringList());
+}
+
 void tst_GrabKillLists::additionAppendsTheTextAsWritten_data()
 {
     QTest::addColumn<QString>("caption");
@@ -359,6 +373,17 @@ void tst_GrabKillLists::anOpenEditorShowsTheAddition()
     QCOMPARE(editor.items(2), (QStringList{QStringLiteral("Abba"), QStringLiteral("Abba")}));
     QCOMPARE(readAll(listFile()), QByteArrayLiteral("2Abba\r\n2Abba\r\n"));
     QVERIFY(editor.Changed()); // the editor's own edit is still unsaved
+}
+
+void tst_GrabKillLists::anAdditionAfterALastLineWithoutItsEndStartsALine()
+{
+    writeAll(listFile(), QByteArrayLiteral("0Alpha\r\n0beta"));
+    Answers answers;
+    answers.click(QStringLiteral("cmdResult2"));
+    QCOMPARE(grabkill::addToLists(*m_main, nullptr, *grabkill::fromLabel(QStringLiteral("Abba"), false), nullptr), 2);
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("0Alpha\r\n0beta\r\n2Abba\r\n"));
+    QCOMPARE(m_main->lists.List(0), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
+    QCOMPARE(m_main->lists.List(2), QStringList{QStringLiteral("Abba")});
 }
 
 QTEST_MAIN(tst_GrabKillLists)

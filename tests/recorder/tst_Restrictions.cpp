@@ -63,6 +63,11 @@ void tst_Restrictions::matching_data()
         << QByteArray("2 Band \r\n") << "The Band" << "" << false << false;
     QTest::newRow("a non-empty entry is never found in an empty field")
         << QByteArray("1x\r\n3x\r\n") << "" << "" << false << false;
+    QTest::newRow("a line an older release wrote in the 8-bit code page")
+        << QByteArray("2Mot\xf6rhead\r\n") << QStringLiteral("Mot\u00f6rhead") << "" << false << true;
+    QTest::newRow("UTF-8 and 8-bit lines side by side")
+        << QByteArray("0Caf\xc3\xa9\r\n2Mot\xf6rhead\r\n") << QStringLiteral("Caf\u00e9 & Mot\u00f6rhead") << ""
+        << true << true;
     QTest::newRow("no list file entries match nothing")
         << QByteArray() << "Art" << "Song" << false << false;
 }
