@@ -124,7 +124,13 @@ void CaptureControl::WriteFailed(int index, int status)
     if (std::exchange(m_writeFailed[static_cast<size_t>(index)], true))
         return;
     m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" writing output file"));
-    CutShort(index);
+    CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
+    // Nothing of the song reached its file (a disk full before it began): it has no file, as when
+    // the file cannot be made.
+    if (slot.Fault == CaptureFault::None && slot.Length == 0)
+        slot.Fault = CaptureFault::NoFile;
+    else
+        CutShort(index);
 }
 
 void CaptureControl::RecordStop(int index)

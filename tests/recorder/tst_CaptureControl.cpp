@@ -141,6 +141,7 @@ private slots:
     void recordStopAfterReleaseDoesNothing();
     void timerDrawsTheLatestSamples();
     void aFullDiskCutsTheCaptureShortWithOneLogLine();
+    void aDiskAlreadyFullLeavesTheSongWithoutAFile();
     void aLostInputIsLoggedAndCutsTheCaptureShort();
     void overrunsAreLoggedOnceWithTheirCount();
     void eachSlotKeepsTheFormatItWasOpenedWith();
@@ -449,6 +450,24 @@ void tst_CaptureControl::aFullDiskCutsTheCaptureShortWithOneLogLine()
     m_control->RecordStop(0);
     QCOMPARE(m_host->log.size(), 1);
     QCOMPARE(slot.Length, 100);
+}
+
+// A disk that is full before the song begins lets its file be made but takes none of its audio: the
+// song has no file, as when the file cannot be made at all, and is not judged by a length of 0:00.
+void tst_CaptureControl::aDiskAlreadyFullLeavesTheSongWithoutAFile()
+{
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    const std::vector<std::int16_t> buffer(44100 * 2 / 10, 0); // 100 ms
+    {
+        test::FileSizeLimit full(0);
+        QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+        for (int i = 0; i < 10; ++i)
+            m_control->AudioRecord_EndArrayRecord(buffer);
+        m_control->RecordStop(0);
+    }
+    QCOMPARE(slot.Length, 0);
+    QCOMPARE(slot.Fault, CaptureFault::NoFile);
+    QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -%1 writing output file").arg(EFBIG)});
 }
 
 void tst_CaptureControl::aLostInputIsLoggedAndCutsTheCaptureShort()
