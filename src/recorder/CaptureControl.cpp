@@ -155,9 +155,10 @@ void CaptureControl::RecordStop(int index)
     m_tagWriter.Option = 1;
 
     // A slot that was never named (before the first cut) has no capture file: nothing outside the
-    // output folder is touched.
+    // output folder is touched. Nor is a capture whose file took no more (a full disk): tags going
+    // in front of its audio would push the end of what it holds off the disk.
     const QString file = captureFile(index);
-    if (!slot.Dir.isEmpty() && QFileInfo(file).isFile())
+    if (!slot.Dir.isEmpty() && !m_writeFailed[static_cast<size_t>(index)] && QFileInfo(file).isFile())
         m_tagWriter.write(file); // a capture that cannot be tagged is kept all the same
 }
 

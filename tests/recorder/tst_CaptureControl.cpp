@@ -142,6 +142,7 @@ private slots:
     void timerDrawsTheLatestSamples();
     void aFullDiskCutsTheCaptureShortWithOneLogLine();
     void aDiskAlreadyFullLeavesTheSongWithoutAFile();
+    void aCaptureCutShortByAFullDiskKeepsItsAudioWhole();
     void aLostInputIsLoggedAndCutsTheCaptureShort();
     void overrunsAreLoggedOnceWithTheirCount();
     void eachSlotKeepsTheFormatItWasOpenedWith();
@@ -468,6 +469,34 @@ void tst_CaptureControl::aDiskAlreadyFullLeavesTheSongWithoutAFile()
     QCOMPARE(slot.Length, 0);
     QCOMPARE(slot.Fault, CaptureFault::NoFile);
     QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -%1 writing output file").arg(EFBIG)});
+}
+
+// Tags go in front of an MP3's audio, which moves the whole stream along: on a disk that has no
+// room left that would cost the capture the end of what it did write.
+void tst_CaptureControl::aCaptureCutShortByAFullDiskKeepsItsAudioWhole()
+{
+    constexpr qint64 limitBytes = 32 * 1024;
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    slot.Artist = QStringLiteral("Artist");
+    slot.Song = QStringLiteral("Song");
+    const std::vector<std::int16_t> buffer(44100 * 2 / 10, 0); // 100 ms
+    QByteArray written;
+    {
+        test::FileSizeLimit full(limitBytes);
+        QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+        for (int i = 0; i < 600 && slot.Fault == CaptureFault::None; ++i)
+            m_control->AudioRecord_EndArrayRecord(buffer);
+        QCOMPARE(slot.Fault, CaptureFault::Incomplete);
+        QFile file(m_control->captureFile(0));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+        m_control->RecordStop(0);
+    }
+    QFile file(m_control->captureFile(0));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    QVERIFY(!written.isEmpty());
+    QVERIFY2(kept.endsWith(written), qPrintable(QStringLiteral("%1 bytes written, %2 kept").arg(written.size()).arg(kept.size())));
 }
 
 void tst_CaptureControl::aLostInputIsLoggedAndCutsTheCaptureShort()
