@@ -106,7 +106,8 @@ int CaptureControl::RecordStart(int index, const QString &fileName)
     if (status < 0) {
         enc->close();
         m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" recording input"));
-        CutShort(index);
+        // Without input nothing of the song reaches its file: it passes without one.
+        slot.Fault = CaptureFault::NoFile;
         return status;
     }
     return status;

@@ -326,7 +326,8 @@ void tst_CaptureControl::recorderThatDoesNotStartLogsAndClosesTheEncoder()
     QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), -19);
     QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -19 recording input")});
     QVERIFY(!m_control->encoder(0)->isOpen());
-    QCOMPARE(m_control->capture().CaptureSlot[0].Fault, CaptureFault::Incomplete);
+    // Nothing of the song can reach its file: it passes without one, not as a song of 0:00.
+    QCOMPARE(m_control->capture().CaptureSlot[0].Fault, CaptureFault::NoFile);
 }
 
 void tst_CaptureControl::buffersGoToTheSlotThatIsRecording()
