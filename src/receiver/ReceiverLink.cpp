@@ -63,6 +63,9 @@ template <typename Done> bool ReceiverLink::waitFor(int passes, int passMs, Done
         pumpEvents();
         if (done())
             return true;
+        // A receiver that vanished answers nothing more.
+        if (!m_port->isOpen())
+            return false;
         m_clock.sleep(passMs);
         pumpEvents();
     }
@@ -212,7 +215,7 @@ QString ReceiverLink::pcrRadioID()
     sendText(frames::RadioIDCmd);
     for (int pass = 0; pass < timing::RadioIDPasses; ++pass) {
         pumpEvents();
-        if (m_link.RadioIDAck)
+        if (m_link.RadioIDAck || !m_port->isOpen())
             break;
         if (m_link.PowerOffReject) {
             // One power-on for each refusal: a receiver that stays silent must not hold the window

@@ -106,7 +106,8 @@ int CaptureControl::RecordStart(int index, const QString &fileName)
     if (status < 0) {
         enc->close();
         m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" recording input"));
-        CutShort(index);
+        // Without input nothing of the song reaches its file: it passes without one.
+        slot.Fault = CaptureFault::NoFile;
         return status;
     }
     return status;
@@ -124,7 +125,13 @@ void CaptureControl::WriteFailed(int index, int status)
     if (std::exchange(m_writeFailed[static_cast<size_t>(index)], true))
         return;
     m_host.DoLog(QStringLiteral("Error ") + QString::number(status) + QStringLiteral(" writing output file"));
-    CutShort(index);
+    CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
+    // Nothing of the song reached its file (a disk full before it began): it has no file, as when
+    // the file cannot be made.
+    if (slot.Fault == CaptureFault::None && slot.Length == 0)
+        slot.Fault = CaptureFault::NoFile;
+    else
+        CutShort(index);
 }
 
 void CaptureControl::RecordStop(int index)
@@ -149,9 +156,10 @@ void CaptureControl::RecordStop(int index)
     m_tagWriter.Option = 1;
 
     // A slot that was never named (before the first cut) has no capture file: nothing outside the
-    // output folder is touched.
+    // output folder is touched. Nor is a capture whose file took no more (a full disk): tags going
+    // in front of its audio would push the end of what it holds off the disk.
     const QString file = captureFile(index);
-    if (!slot.Dir.isEmpty() && QFileInfo(file).isFile())
+    if (!slot.Dir.isEmpty() && !m_writeFailed[static_cast<size_t>(index)] && QFileInfo(file).isFile())
         m_tagWriter.write(file); // a capture that cannot be tagged is kept all the same
 }
 

@@ -124,7 +124,8 @@ public:
     QString captureFile(int index) const;
 
 private:
-    // The first write or close failure of a capture is logged; the capture is then incomplete.
+    // The first write or close failure of a capture is logged; the capture is then incomplete, or
+    // has no file when nothing of it reached the file.
     void WriteFailed(int index, int status);
     void CutShort(int index);
 

@@ -8,7 +8,7 @@
 namespace solvenar {
 
 // What went wrong with a capture: nothing, it was cut short (a write to its file failed, or the
-// input was lost), or it never got a file.
+// input was lost), or it never got a file (or nothing of it reached the file).
 enum class CaptureFault { None, Incomplete, NoFile };
 
 // One capture slot: where its song goes and what it has recorded so far.

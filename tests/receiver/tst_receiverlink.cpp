@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace solvenar;
 using solvenar::emulator::ReceiverEmulator;
@@ -55,6 +58,7 @@ private slots:
     void failedOpenKeepsItsErrorAfterLaterSuccess();
     void onlyCharacterDevicesOpen();
     void aVanishedReceiverClosesThePort();
+    void aWaitEndsWhenTheReceiverVanishes();
 };
 
 void TestReceiverLink::powerOnSendsPreamblesCommandAndFollowUpsWithTheirPauses()
@@ -399,6 +403,39 @@ void TestReceiverLink::aVanishedReceiverClosesThePort()
     // The receiver back on the line: the port opens again.
     QVERIFY(rig.connect());
     QVERIFY(rig.link->pcrMute(true));
+}
+
+// The receiver vanishes in the middle of a wait for its answer: the wait ends there, it does not
+// sleep on for an answer that cannot come.
+void TestReceiverLink::aWaitEndsWhenTheReceiverVanishes()
+{
+    ReceiverRig rig;
+    rig.log.openTrace();
+    rig.clock.traceSleeps = true;
+    const auto sleepsAfterTheLoss = [&rig] {
+        const QStringList trace = rig.traceLines();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < trace.size(); ++i)
+            if (trace[i].startsWith(QLatin1String(" !PortLost ")))
+                at = i;
+        if (at < 0)
+            return -1;
+        return static_cast<int>(std::count_if(trace.cbegin() + at, trace.cend(), [](const QString &line) {
+            return line.startsWith(QLatin1String(" sleep"));
+        }));
+    };
+
+    QVERIFY(rig.connect());
+    rig.receiver.setSilent(true);
+    QTimer::singleShot(300, [&rig] { rig.receiver.stop(); });
+    QVERIFY(!rig.link->pcrPowerOn(false));
+    QCOMPARE(sleepsAfterTheLoss(), 0);
+
+    QVERIFY(rig.connect());
+    rig.receiver.setSilent(true);
+    QTimer::singleShot(300, [&rig] { rig.receiver.stop(); });
+    QCOMPARE(rig.link->pcrRadioID(), QString());
+    QCOMPARE(sleepsAfterTheLoss(), 0);
 }
 
 QTEST_MAIN(TestReceiverLink)

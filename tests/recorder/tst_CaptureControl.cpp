@@ -141,6 +141,8 @@ private slots:
     void recordStopAfterReleaseDoesNothing();
     void timerDrawsTheLatestSamples();
     void aFullDiskCutsTheCaptureShortWithOneLogLine();
+    void aDiskAlreadyFullLeavesTheSongWithoutAFile();
+    void aCaptureCutShortByAFullDiskKeepsItsAudioWhole();
     void aLostInputIsLoggedAndCutsTheCaptureShort();
     void overrunsAreLoggedOnceWithTheirCount();
     void eachSlotKeepsTheFormatItWasOpenedWith();
@@ -324,7 +326,8 @@ void tst_CaptureControl::recorderThatDoesNotStartLogsAndClosesTheEncoder()
     QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), -19);
     QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -19 recording input")});
     QVERIFY(!m_control->encoder(0)->isOpen());
-    QCOMPARE(m_control->capture().CaptureSlot[0].Fault, CaptureFault::Incomplete);
+    // Nothing of the song can reach its file: it passes without one, not as a song of 0:00.
+    QCOMPARE(m_control->capture().CaptureSlot[0].Fault, CaptureFault::NoFile);
 }
 
 void tst_CaptureControl::buffersGoToTheSlotThatIsRecording()
@@ -449,6 +452,52 @@ void tst_CaptureControl::aFullDiskCutsTheCaptureShortWithOneLogLine()
     m_control->RecordStop(0);
     QCOMPARE(m_host->log.size(), 1);
     QCOMPARE(slot.Length, 100);
+}
+
+// A disk that is full before the song begins lets its file be made but takes none of its audio: the
+// song has no file, as when the file cannot be made at all, and is not judged by a length of 0:00.
+void tst_CaptureControl::aDiskAlreadyFullLeavesTheSongWithoutAFile()
+{
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    const std::vector<std::int16_t> buffer(44100 * 2 / 10, 0); // 100 ms
+    {
+        test::FileSizeLimit full(0);
+        QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+        for (int i = 0; i < 10; ++i)
+            m_control->AudioRecord_EndArrayRecord(buffer);
+        m_control->RecordStop(0);
+    }
+    QCOMPARE(slot.Length, 0);
+    QCOMPARE(slot.Fault, CaptureFault::NoFile);
+    QCOMPARE(m_host->log, QStringList{QStringLiteral("Error -%1 writing output file").arg(EFBIG)});
+}
+
+// Tags go in front of an MP3's audio, which moves the whole stream along: on a disk that has no
+// room left that would cost the capture the end of what it did write.
+void tst_CaptureControl::aCaptureCutShortByAFullDiskKeepsItsAudioWhole()
+{
+    constexpr qint64 limitBytes = 32 * 1024;
+    CaptureRecord &slot = m_control->capture().CaptureSlot[0];
+    slot.Artist = QStringLiteral("Artist");
+    slot.Song = QStringLiteral("Song");
+    const std::vector<std::int16_t> buffer(44100 * 2 / 10, 0); // 100 ms
+    QByteArray written;
+    {
+        test::FileSizeLimit full(limitBytes);
+        QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+        for (int i = 0; i < 600 && slot.Fault == CaptureFault::None; ++i)
+            m_control->AudioRecord_EndArrayRecord(buffer);
+        QCOMPARE(slot.Fault, CaptureFault::Incomplete);
+        QFile file(m_control->captureFile(0));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        written = file.readAll();
+        m_control->RecordStop(0);
+    }
+    QFile file(m_control->captureFile(0));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    QVERIFY(!written.isEmpty());
+    QVERIFY2(kept.endsWith(written), qPrintable(QStringLiteral("%1 bytes written, %2 kept").arg(written.size()).arg(kept.size())));
 }
 
 void tst_CaptureControl::aLostInputIsLoggedAndCutsTheCaptureShort()

@@ -500,6 +500,12 @@ void Recorder::stop()
     deliverRest();
     m_stopping = false;
     m_converter.reset();
+    // A device lost before the stop whose news has not come through the event loop yet (the thread
+    // was busy): the capture that ends here was cut short all the same.
+    if (const int err = m_capture ? m_capture->failed() : 0; err != 0) {
+        m_status = err;
+        emit inputLost(err);
+    }
     if (std::exchange(m_startAfterStop, false))
         startNow();
     else
@@ -535,13 +541,10 @@ void Recorder::drain()
         m_lastTick.start();
         emit timer();
     }
-    // A lost device ends its capture here; the stop hands out all it captured before.
-    if (m_running && m_capture && m_capture->failed() != 0) {
-        const int err = m_capture->failed();
+    // A lost device ends its capture here; the stop hands out all it captured before and tells of
+    // the loss.
+    if (m_running && m_capture && m_capture->failed() != 0)
         stop();
-        m_status = err;
-        emit inputLost(err);
-    }
 }
 
 void Recorder::process(std::vector<std::int16_t> samples)

@@ -108,7 +108,8 @@ signals:
     void timer();
     // The device failed beyond recovery in the middle of a capture (a card pulled out, a sound server
     // that ended); `status` is negative. Everything captured before has been delivered, and the
-    // capture has ended as by stop(); the next start() opens the device afresh.
+    // capture has ended as by stop(); the next start() opens the device afresh. A loss that a stop()
+    // meets before the event loop told of it is told by that stop(), after its last buffer.
     void inputLost(int status);
 
 private:
