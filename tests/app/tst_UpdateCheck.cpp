@@ -8,6 +8,7 @@
 #include "platform/Http.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -85,6 +86,7 @@ private slots:
     void versionFile();
     void noServerGivesTheErrorOnlyWhenAsked();
     void fallbackSpeaksPlainHttp();
+    void slowServerNeitherFreezesNorHoldsTheFallback();
     void installerDownload_data();
     void installerDownload();
     void verifiedInstallerStartsAndTheProgramCloses();
@@ -225,6 +227,21 @@ void tst_UpdateCheck::fallbackSpeaksPlainHttp()
     m_server->route(S("/newversion.txt"), {200, QByteArray("003.000.031\r\nhttp://h/x.sh\r\n"), 0});
     QCOMPARE(http::plainGet(m_server->base() + S("/NewVersion.txt"), 5000), QByteArray("003.000.031\r\nhttp://h/x.sh\r\n"));
     QCOMPARE(http::plainGet(m_server->base() + S("/missing.txt"), 5000), QByteArray());
+}
+
+void tst_UpdateCheck::slowServerNeitherFreezesNorHoldsTheFallback()
+{
+    // An answer that comes a byte every 50 ms would take 10 s.
+    m_server->route(S("/newversion.txt"), {200, QByteArray(200, '0'), 0, 50});
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+    tick.start(20);
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(http::plainGet(m_server->base() + S("/NewVersion.txt"), 1000), QByteArray());
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(ticks >= 10); // the window's events ran meanwhile
 }
 
 void tst_UpdateCheck::installerDownload_data()
