@@ -1,6 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedMessageBoxes.h"
 
+#include "app/ProgramInfo.h"
 #include "app/UpdateCheck.h"
 #include "app/frmSolvenar.h"
 #include "platform/AppLog.h"
@@ -91,6 +92,7 @@ private slots:
     void installerDownload();
     void verifiedInstallerStartsAndTheProgramCloses();
     void unverifiedInstallerNeverStarts();
+    void downloadErrorNamesTheWebSiteWhenNoneIsSet();
     void secondCheckIsRefusedAndACloseWaits();
 
 private:
@@ -330,6 +332,17 @@ void tst_UpdateCheck::unverifiedInstallerNeverStarts()
     QTest::qWait(200);
     QVERIFY(!QFile::exists(marker()));
     QCOMPARE(m_closes.closes, 0);
+}
+
+void tst_UpdateCheck::downloadErrorNamesTheWebSiteWhenNoneIsSet()
+{
+    settings().write(S("WebSite"), QString());
+    serveVersion("003.000.030"); // no installer address
+    m_boxes.answers = {QMessageBox::Yes};
+    m_check->mnuCheckUpdate_Click(false);
+    QCOMPARE(m_boxes.titles(), (QStringList{S("New Version Available"), S("Download Error")}));
+    QCOMPARE(m_boxes.shown.last().text,
+             S("An error occurred downloading the update.\nPlease visit Solvenar at ") + program::webSite());
 }
 
 void tst_UpdateCheck::secondCheckIsRefusedAndACloseWaits()
