@@ -1,5 +1,6 @@
 #include "app/UpdateCheck.h"
 
+#include "app/ProgramInfo.h"
 #include "config/MainWindow.h"
 #include "platform/Http.h"
 #include "platform/MessageBoxes.h"
@@ -175,9 +176,12 @@ void UpdateCheck::mnuCheckUpdate_Click(bool atStartup)
 
 void UpdateCheck::downloadError()
 {
+    // Unless the user set another, the product's own web site, as the splash shows it.
+    QString site = setting("WebSite").trimmed();
+    if (site.isEmpty())
+        site = program::webSite();
     m_boxes.tell(m_main.window(), QStringLiteral("Download Error"),
-                 QStringLiteral("An error occurred downloading the update.\nPlease visit Solvenar at ") +
-                     setting("WebSite"),
+                 QStringLiteral("An error occurred downloading the update.\nPlease visit Solvenar at ") + site,
                  QMessageBox::NoIcon);
 }
 

@@ -1,6 +1,5 @@
 #include "platform/Http.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -98,27 +97,47 @@ QByteArray plainGet(const QString &url, int timeoutMs)
     const PlainRequest request = plainRequest(url);
     if (request.connectHost.isEmpty())
         return {};
+    // The whole exchange runs in a nested event loop within the time-out: a server that answers a
+    // byte now and then neither freezes the window nor holds the check.
     QTcpSocket socket;
-    socket.connectToHost(request.connectHost, request.port);
-    if (!socket.waitForConnected(timeoutMs))
-        return {};
-    // One write per line, the blank line last.
-    for (const QByteArray &line : request.text.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        socket.write(line + '\n');
-    }
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return {};
-    QCoreApplication::processEvents();
-
+    QEventLoop loop;
     QByteArray response;
-    while (response.size() < PlainReadLimit) {
-        if (socket.bytesAvailable() == 0 && (socket.state() != QAbstractSocket::ConnectedState || !socket.waitForReadyRead(timeoutMs)))
-            break;
+    bool failed = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
+        failed = true;
+        loop.quit();
+    });
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+        // One write per line, the blank line last.
+        for (const QByteArray &line : request.text.split('\n')) {
+            if (!line.isEmpty())
+                socket.write(line + '\n');
+        }
+    });
+    const auto readSome = [&] {
         response += socket.read(PlainReadLimit - response.size());
-    }
+        if (response.size() >= PlainReadLimit)
+            loop.quit();
+    };
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, readSome);
+    QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
+        // The server closing after its answer is the normal end.
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            failed = true;
+        loop.quit();
+    });
+    limit.start(timeoutMs);
+    socket.connectToHost(request.connectHost, request.port);
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        loop.exec();
+    if (!failed && response.size() < PlainReadLimit)
+        readSome();
     socket.abort();
+    if (failed)
+        return {};
 
     if (response.startsWith("HTTP/")) {
         const QList<QByteArray> statusLine = response.left(response.indexOf('\n')).split(' ');

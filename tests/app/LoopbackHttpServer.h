@@ -25,6 +25,7 @@ public:
         int status = 200;
         QByteArray body;
         int delayMs = 0;
+        int trickleMs = 0; // the body one byte at a time, this far apart
     };
 
     LoopbackHttpServer()
@@ -91,8 +92,20 @@ private:
                 socket->write("HTTP/1.0 " + QByteArray::number(route.status) + ' ' + reason(route.status) + "\r\n");
                 socket->write("Content-Type: " + QByteArray(route.status == 404 ? "text/html" : "application/octet-stream") + "\r\n");
                 socket->write("Content-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n");
-                socket->write(route.body);
-                socket->disconnectFromHost();
+                if (route.trickleMs <= 0) {
+                    socket->write(route.body);
+                    socket->disconnectFromHost();
+                    return;
+                }
+                auto *trickle = new QTimer(socket);
+                auto sent = std::make_shared<qsizetype>(0);
+                QObject::connect(trickle, &QTimer::timeout, socket, [socket, route, sent] {
+                    if (*sent < route.body.size())
+                        socket->write(route.body.mid((*sent)++, 1));
+                    else
+                        socket->disconnectFromHost();
+                });
+                trickle->start(route.trickleMs);
             });
         });
     }

@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QPushButton>
 #include <QTest>
@@ -339,6 +341,13 @@ void tst_MainMenus::statementOfIntentAndHelp()
     w.mnuHelpWith->trigger();
     QVERIFY(opened.endsWith(S("/Documentation/Solvenar.html")));
     QCOMPARE(m_boxes.shown.size(), 1);
+
+    // The document is there, beside the program (the tests run two folders below it).
+    const QDir programFolder(QCoreApplication::applicationDirPath() + S("/../.."));
+    QVERIFY(QFileInfo(programFolder.filePath(S("solvenar"))).isExecutable());
+    QFile help(programFolder.filePath(S("Documentation/Solvenar.html")));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    QVERIFY(help.readAll().contains("<title>Solvenar Help</title>"));
 }
 
 QTEST_MAIN(tst_MainMenus)

@@ -1,6 +1,7 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedMessageBoxes.h"
 
+#include "app/ProgramInfo.h"
 #include "app/UpdateCheck.h"
 #include "app/frmSolvenar.h"
 #include "platform/AppLog.h"
@@ -8,6 +9,7 @@
 #include "platform/Http.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -85,10 +87,12 @@ private slots:
     void versionFile();
     void noServerGivesTheErrorOnlyWhenAsked();
     void fallbackSpeaksPlainHttp();
+    void slowServerNeitherFreezesNorHoldsTheFallback();
     void installerDownload_data();
     void installerDownload();
     void verifiedInstallerStartsAndTheProgramCloses();
     void unverifiedInstallerNeverStarts();
+    void downloadErrorNamesTheWebSiteWhenNoneIsSet();
     void secondCheckIsRefusedAndACloseWaits();
 
 private:
@@ -227,6 +231,21 @@ void tst_UpdateCheck::fallbackSpeaksPlainHttp()
     QCOMPARE(http::plainGet(m_server->base() + S("/missing.txt"), 5000), QByteArray());
 }
 
+void tst_UpdateCheck::slowServerNeitherFreezesNorHoldsTheFallback()
+{
+    // An answer that comes a byte every 50 ms would take 10 s.
+    m_server->route(S("/newversion.txt"), {200, QByteArray(200, '0'), 0, 50});
+    int ticks = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+    tick.start(20);
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(http::plainGet(m_server->base() + S("/NewVersion.txt"), 1000), QByteArray());
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(ticks >= 10); // the window's events ran meanwhile
+}
+
 void tst_UpdateCheck::installerDownload_data()
 {
     QTest::addColumn<QString>("address"); // "<base>" stands for the server's address
@@ -313,6 +332,17 @@ void tst_UpdateCheck::unverifiedInstallerNeverStarts()
     QTest::qWait(200);
     QVERIFY(!QFile::exists(marker()));
     QCOMPARE(m_closes.closes, 0);
+}
+
+void tst_UpdateCheck::downloadErrorNamesTheWebSiteWhenNoneIsSet()
+{
+    settings().write(S("WebSite"), QString());
+    serveVersion("003.000.030"); // no installer address
+    m_boxes.answers = {QMessageBox::Yes};
+    m_check->mnuCheckUpdate_Click(false);
+    QCOMPARE(m_boxes.titles(), (QStringList{S("New Version Available"), S("Download Error")}));
+    QCOMPARE(m_boxes.shown.last().text,
+             S("An error occurred downloading the update.\nPlease visit Solvenar at ") + program::webSite());
 }
 
 void tst_UpdateCheck::secondCheckIsRefusedAndACloseWaits()
