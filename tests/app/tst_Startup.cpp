@@ -6,11 +6,13 @@
 #include "app/Prompts.h"
 #include "app/Shutdown.h"
 #include "app/Startup.h"
+#include "app/MainRecording.h"
 #include "app/frmSolvenar.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "receiver/AppState.h"
+#include "recorder/CaptureControl.h"
 #include "support/TestSoundCard.h"
 
 #include <QDir>
@@ -119,6 +121,7 @@ class tst_Startup : public QObject
 private slots:
     void initTestCase();
     void startsAgainstTheReceiverRecordsAndClosesInOrder();
+    void aCloseDuringACutKeepsTheSongThatEnded();
     void aReceiverThatMovedIsFoundByTheSearch();
     void aReceiverThatNeverStopsSendingHoldsTheCloseOnlyAWhile();
     void earlyEndsShowTheirTextAndSendNothing_data();
@@ -204,6 +207,40 @@ void tst_Startup::startsAgainstTheReceiverRecordsAndClosesInOrder()
     QVERIFY(run.setting(u"MainTop"_s) != u"<none>"_s);
     QCOMPARE(w.state().AppQuitting, true);
     QVERIFY(!w.isVisible());
+}
+
+void tst_Startup::aCloseDuringACutKeepsTheSongThatEnded()
+{
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"4"_s}});
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 4));
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    frmSolvenar &w = run.program->window();
+    QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading; }, PeerTimeoutMs));
+    w.cmdRecord_Click();
+
+    // The close request comes while the cut lets events run: the song that ended is already
+    // stopped, the next one running, and the ended song not yet given its name.
+    bool requested = false;
+    const CaptureSlots &captures = run.program->capture()->capture();
+    run.program->recording()->engine().setPendingEvents([&] {
+        if (!requested && w.state().LastArtist == u"Alpha"_s
+            && captures.CaptureSlot[static_cast<size_t>(captures.CaptureIndex)].Artist == u"Bravo"_s) {
+            requested = true;
+            run.program->requestClose();
+        }
+        QCoreApplication::processEvents();
+    });
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    run.receiver.setTimetable({{1500, 20, u"Alpha"_s, u"First"_s}, {5500, 20, u"Bravo"_s, u"Second"_s}});
+    QVERIFY(ended.wait(PeerTimeoutMs));
+    QVERIFY(requested);
+    QVERIFY2(QFile::exists(run.out() + u"Alpha - First.wav"_s), qPrintable(run.messages().join(u'\n')));
+    QVERIFY(indexOf(run.messages(), u"Recorded: Channel 20  \"Alpha - First\""_s) >= 0);
+    QCOMPARE(QDir(run.out()).entryList({u"Capture*"_s}, QDir::Files), QStringList());
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
 }
 
 void tst_Startup::aReceiverThatMovedIsFoundByTheSearch()
