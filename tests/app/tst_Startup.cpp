@@ -128,6 +128,7 @@ private slots:
     void earlyEndsShowTheirTextAndSendNothing();
     void firstRunAsksForTheAgreementAndTheConfiguration();
     void aDeclinedAgreementEndsWithNothingStored();
+    void aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion();
 
 private:
     test::TestSoundCard m_card;
@@ -423,6 +424,51 @@ void tst_Startup::aDeclinedAgreementEndsWithNothingStored()
     QCOMPARE(run.setting(u"Channel"_s), u"<none>"_s);
     QVERIFY(!run.messages().contains(u"Shutting Down"_s));
     QCOMPARE(test::commandNames(run.receiver), QStringList());
+}
+
+void tst_Startup::aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion()
+{
+    // No receiver: the search fails after the close was asked for; no box waits for an OK.
+    {
+        Run run;
+        run.seed(test::configuredUser(run.out()));
+        run.program->window().hooks().loadLogWindow = [&] { run.program->requestClose(); };
+        QSignalSpy ended(run.program.get(), &Program::ended);
+        QCOMPARE(run.program->startup().run(), Startup::Result::EarlyEnd);
+        QCOMPARE(run.prompts.boxes.size(), 0);
+        QVERIFY(ended.wait(PeerTimeoutMs));
+        QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    }
+    // A first run: neither the configuration nor the update check is shown, and the next start
+    // still offers the configuration.
+    {
+        Run run;
+        run.seed(test::configuredUser(run.out()));
+        run.seed({{u"PortNum"_s, u"2"_s}, {u"CheckUpdatesAtStartup"_s, u"True"_s}});
+        run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s);
+        run.receiver.setLineup(test::lineup());
+        QVERIFY(run.receiver.start(run.serial(), 2));
+        frmSolvenar &w = run.program->window();
+        QStringList asked;
+        w.hooks().loadLogWindow = [&] { run.program->requestClose(); };
+        w.hooks().firstRunConfiguration = [&] { asked << u"first run"_s; };
+        w.hooks().updateCheck = [&](bool) { asked << u"update"_s; };
+        QSignalSpy ended(run.program.get(), &Program::ended);
+        QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+        QCOMPARE(asked, QStringList());
+        QVERIFY(ended.wait(PeerTimeoutMs));
+        QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+        QCOMPARE(run.setting(u"MainTop"_s), u"<none>"_s);
+        QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    }
+    // Before the agreement was ever accepted: it is not shown, nothing is stored.
+    {
+        Run run;
+        run.program->window().hooks().loadLogWindow = [&] { run.program->requestClose(); };
+        QCOMPARE(run.program->startup().run(), Startup::Result::Declined);
+        QCOMPARE(run.prompts.agreements, 0);
+        QCOMPARE(run.setting(u"LegalAgreement"_s), u"<none>"_s);
+    }
 }
 
 QTEST_MAIN(tst_Startup)
