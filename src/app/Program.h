@@ -80,7 +80,8 @@ public:
     // The audio kit objects and the parts that hang on them and on the receiver link.
     void createParts();
 
-    // Whether the main window has been shown in this run (its position is saved only then).
+    // Whether the main window has been shown in this run and a first run has offered its configuration
+    // (the window's position is saved only then).
     bool mainShown() const { return m_mainShown; }
     void setMainShown() { m_mainShown = true; }
 

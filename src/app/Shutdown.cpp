@@ -1,5 +1,6 @@
 #include "app/Shutdown.h"
 
+#include "app/MainRecording.h"
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "app/frmSolvenar.h"
@@ -40,6 +41,12 @@ void Shutdown::requestClose()
         return;
     }
     if (!m_program.window().state().AppQuitting) {
+        // A cut lets events run between stopping the song that ended and giving it its name: the
+        // first pass would delete that capture file. It waits for the main loop's tick to end.
+        if (MainRecording *recording = m_program.recording(); recording && recording->engine().UpdateBusy()) {
+            QTimer::singleShot(shutdown::BusyRetryMs, this, &Shutdown::requestClose);
+            return;
+        }
         firstPass();
         return;
     }

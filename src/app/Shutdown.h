@@ -12,14 +12,16 @@ namespace shutdown {
 inline constexpr int QuitDelayMs = 2000;     // tmrQuit: from the first pass to the saving
 inline constexpr int DrainPauseMs = 100;     // between reads of the serial input at close
 inline constexpr int DrainLimitMs = 5000;    // a receiver that never stops sending holds nobody
+inline constexpr int BusyRetryMs = 50;       // a close request during a main-loop tick is tried again
 } // namespace shutdown
 
 // The close in two passes with tmrQuit between them. The first close request stops the capture and
 // deletes the capture files, stops the timers, removes the tray icon, sets AppQuitting, hides every
 // window, switches the receiver off unless it stays on, and starts tmrQuit; tmrQuit saves the
 // channel table and the exit keys, drains and closes the port and unloads the windows; the second
-// pass closes the trace and ends the program. A request during start-up waits until start-up ends;
-// one while tmrQuit is pending (or the first pass still runs) does tmrQuit's work at once.
+// pass closes the trace and ends the program. A request during start-up waits until start-up ends,
+// one during a main-loop tick until the tick ends; one while tmrQuit is pending (or the first pass
+// still runs) does tmrQuit's work at once.
 class Shutdown : public QObject
 {
     Q_OBJECT

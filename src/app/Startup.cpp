@@ -103,11 +103,13 @@ Startup::Result Startup::steps()
     const InputReport inputReport = w.ListInputs(inputs);
     if (inputReport.available < 1) {
         w.DoLog(QStringLiteral("No available audio input devices found"));
-        m_program.prompts().message(
-            QMessageBox::Critical, QStringLiteral("Solvenar: Input Device Error"),
-            QStringLiteral("There are no available audio input devices on this PC. There is no way") + CrLf
-                + QStringLiteral("for Solvenar to record. Have you configured your sound card correctly?") + CrLf
-                + QStringLiteral("Is another program currently recording from your sound card?") + inputReport.report);
+        if (!closeHeld())
+            m_program.prompts().message(
+                QMessageBox::Critical, QStringLiteral("Solvenar: Input Device Error"),
+                QStringLiteral("There are no available audio input devices on this PC. There is no way") + CrLf
+                    + QStringLiteral("for Solvenar to record. Have you configured your sound card correctly?") + CrLf
+                    + QStringLiteral("Is another program currently recording from your sound card?")
+                    + inputReport.report);
         w.tray().remove();
         return Result::EarlyEnd;
     }
@@ -117,7 +119,7 @@ Startup::Result Startup::steps()
     letEventsRun();
 
     if (!w.options().LegalAgreement) {
-        if (!m_program.prompts().agreement())
+        if (closeHeld() || !m_program.prompts().agreement())
             return Result::Declined;
         w.Settings()->write(QStringLiteral("LegalAgreement"), QStringLiteral("True"));
     }
@@ -165,7 +167,6 @@ Startup::Result Startup::steps()
     unloadPleaseWait();
 
     w.show();
-    m_program.setMainShown();
     keepWindowInFront();
     letEventsRun();
 
@@ -190,8 +191,13 @@ Startup::Result Startup::steps()
         letEventsRun();
     }
 
-    if (w.options().FirstRun && w.hooks().firstRunConfiguration)
+    // A first run that a close request cut short is not counted: the window's place is not stored,
+    // so that the next start offers the configuration again.
+    const bool firstRunSkipped = w.options().FirstRun && closeHeld();
+    if (w.options().FirstRun && !firstRunSkipped && w.hooks().firstRunConfiguration)
         w.hooks().firstRunConfiguration();
+    if (!firstRunSkipped)
+        m_program.setMainShown();
 
     w.ReloadSchedule();
     w.LoadRestrictions();
@@ -208,15 +214,17 @@ Startup::Result Startup::steps()
 
     if (GetFreeSpace(QDir::tempPath()) < startup::MinTempFreeBytes) {
         w.DoLog(QStringLiteral("Less than 2 gigabytes free on Temp drive"));
-        m_program.prompts().message(
-            QMessageBox::Information, QStringLiteral("Drive Space"),
-            QStringLiteral("You have less than two gigabytes free space on the hard drive containing") + CrLf
-                + QStringLiteral("your system TEMP directory. It is highly recommended you run with a minimum") + CrLf
-                + QStringLiteral("of two gigabytes of free space."));
+        if (!closeHeld())
+            m_program.prompts().message(
+                QMessageBox::Information, QStringLiteral("Drive Space"),
+                QStringLiteral("You have less than two gigabytes free space on the hard drive containing") + CrLf
+                    + QStringLiteral("your system TEMP directory. It is highly recommended you run with a minimum")
+                    + CrLf
+                    + QStringLiteral("of two gigabytes of free space."));
     }
 
     w.RestoreCompanionBoxes();
-    if (w.CheckUpdatesAtStartup() && w.hooks().updateCheck)
+    if (w.CheckUpdatesAtStartup() && w.hooks().updateCheck && !closeHeld())
         w.hooks().updateCheck(true);
     return Result::Done;
 }
@@ -278,8 +286,15 @@ void Startup::keepWindowInFront()
 
 void Startup::endEarly(const QString &title, const QString &text)
 {
-    m_program.prompts().message(QMessageBox::Critical, title, text);
+    if (!closeHeld())
+        m_program.prompts().message(QMessageBox::Critical, title, text);
     m_program.window().tray().remove();
+}
+
+// A close request is waiting for start-up to end: nothing more may wait for the user.
+bool Startup::closeHeld() const
+{
+    return m_program.shutdown().held();
 }
 
 void Startup::unloadPleaseWait()

@@ -49,6 +49,7 @@ private:
     void setHourglass(bool on);
     void endEarly(const QString &title, const QString &text);
     void unloadPleaseWait();
+    bool closeHeld() const;
 
     Program &m_program;
     bool m_running = false;

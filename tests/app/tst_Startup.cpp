@@ -6,11 +6,13 @@
 #include "app/Prompts.h"
 #include "app/Shutdown.h"
 #include "app/Startup.h"
+#include "app/MainRecording.h"
 #include "app/frmSolvenar.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "receiver/AppState.h"
+#include "recorder/CaptureControl.h"
 #include "support/TestSoundCard.h"
 
 #include <QDir>
@@ -119,12 +121,14 @@ class tst_Startup : public QObject
 private slots:
     void initTestCase();
     void startsAgainstTheReceiverRecordsAndClosesInOrder();
+    void aCloseDuringACutKeepsTheSongThatEnded();
     void aReceiverThatMovedIsFoundByTheSearch();
     void aReceiverThatNeverStopsSendingHoldsTheCloseOnlyAWhile();
     void earlyEndsShowTheirTextAndSendNothing_data();
     void earlyEndsShowTheirTextAndSendNothing();
     void firstRunAsksForTheAgreementAndTheConfiguration();
     void aDeclinedAgreementEndsWithNothingStored();
+    void aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion();
 
 private:
     test::TestSoundCard m_card;
@@ -204,6 +208,40 @@ void tst_Startup::startsAgainstTheReceiverRecordsAndClosesInOrder()
     QVERIFY(run.setting(u"MainTop"_s) != u"<none>"_s);
     QCOMPARE(w.state().AppQuitting, true);
     QVERIFY(!w.isVisible());
+}
+
+void tst_Startup::aCloseDuringACutKeepsTheSongThatEnded()
+{
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"4"_s}});
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 4));
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    frmSolvenar &w = run.program->window();
+    QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading; }, PeerTimeoutMs));
+    w.cmdRecord_Click();
+
+    // The close request comes while the cut lets events run: the song that ended is already
+    // stopped, the next one running, and the ended song not yet given its name.
+    bool requested = false;
+    const CaptureSlots &captures = run.program->capture()->capture();
+    run.program->recording()->engine().setPendingEvents([&] {
+        if (!requested && w.state().LastArtist == u"Alpha"_s
+            && captures.CaptureSlot[static_cast<size_t>(captures.CaptureIndex)].Artist == u"Bravo"_s) {
+            requested = true;
+            run.program->requestClose();
+        }
+        QCoreApplication::processEvents();
+    });
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    run.receiver.setTimetable({{1500, 20, u"Alpha"_s, u"First"_s}, {5500, 20, u"Bravo"_s, u"Second"_s}});
+    QVERIFY(ended.wait(PeerTimeoutMs));
+    QVERIFY(requested);
+    QVERIFY2(QFile::exists(run.out() + u"Alpha - First.wav"_s), qPrintable(run.messages().join(u'\n')));
+    QVERIFY(indexOf(run.messages(), u"Recorded: Channel 20  \"Alpha - First\""_s) >= 0);
+    QCOMPARE(QDir(run.out()).entryList({u"Capture*"_s}, QDir::Files), QStringList());
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
 }
 
 void tst_Startup::aReceiverThatMovedIsFoundByTheSearch()
@@ -386,6 +424,51 @@ void tst_Startup::aDeclinedAgreementEndsWithNothingStored()
     QCOMPARE(run.setting(u"Channel"_s), u"<none>"_s);
     QVERIFY(!run.messages().contains(u"Shutting Down"_s));
     QCOMPARE(test::commandNames(run.receiver), QStringList());
+}
+
+void tst_Startup::aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion()
+{
+    // No receiver: the search fails after the close was asked for; no box waits for an OK.
+    {
+        Run run;
+        run.seed(test::configuredUser(run.out()));
+        run.program->window().hooks().loadLogWindow = [&] { run.program->requestClose(); };
+        QSignalSpy ended(run.program.get(), &Program::ended);
+        QCOMPARE(run.program->startup().run(), Startup::Result::EarlyEnd);
+        QCOMPARE(run.prompts.boxes.size(), 0);
+        QVERIFY(ended.wait(PeerTimeoutMs));
+        QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    }
+    // A first run: neither the configuration nor the update check is shown, and the next start
+    // still offers the configuration.
+    {
+        Run run;
+        run.seed(test::configuredUser(run.out()));
+        run.seed({{u"PortNum"_s, u"2"_s}, {u"CheckUpdatesAtStartup"_s, u"True"_s}});
+        run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s);
+        run.receiver.setLineup(test::lineup());
+        QVERIFY(run.receiver.start(run.serial(), 2));
+        frmSolvenar &w = run.program->window();
+        QStringList asked;
+        w.hooks().loadLogWindow = [&] { run.program->requestClose(); };
+        w.hooks().firstRunConfiguration = [&] { asked << u"first run"_s; };
+        w.hooks().updateCheck = [&](bool) { asked << u"update"_s; };
+        QSignalSpy ended(run.program.get(), &Program::ended);
+        QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+        QCOMPARE(asked, QStringList());
+        QVERIFY(ended.wait(PeerTimeoutMs));
+        QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+        QCOMPARE(run.setting(u"MainTop"_s), u"<none>"_s);
+        QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    }
+    // Before the agreement was ever accepted: it is not shown, nothing is stored.
+    {
+        Run run;
+        run.program->window().hooks().loadLogWindow = [&] { run.program->requestClose(); };
+        QCOMPARE(run.program->startup().run(), Startup::Result::Declined);
+        QCOMPARE(run.prompts.agreements, 0);
+        QCOMPARE(run.setting(u"LegalAgreement"_s), u"<none>"_s);
+    }
 }
 
 QTEST_MAIN(tst_Startup)
