@@ -1,6 +1,7 @@
 #include "config/EncoderDialogs.h"
 
 #include "config/FormatOptionDialogs.h"
+#include "config/GuardedDialog.h"
 #include "config/frmFormatMP3.h"
 #include "config/frmFormatOgg.h"
 
@@ -27,9 +28,10 @@ std::unique_ptr<QDialog> MakeEncoderDialog(const QString &format, MainWindow &ma
 
 bool ShowEncoderDialog(const QString &format, MainWindow &main, QWidget *parent)
 {
-    const std::unique_ptr<QDialog> dialog = MakeEncoderDialog(format, main, parent);
-    if (!dialog)
+    std::unique_ptr<QDialog> made = MakeEncoderDialog(format, main, parent);
+    if (!made)
         return false;
+    const GuardedDialog<QDialog> dialog(made.release());
     dialog->exec();
     return true;
 }

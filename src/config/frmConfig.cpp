@@ -3,6 +3,7 @@
 #include "config/ConfigChoices.h"
 #include "config/Conversions.h"
 #include "config/EncoderDialogs.h"
+#include "config/GuardedDialog.h"
 #include "config/MainWindow.h"
 #include "config/UpDown.h"
 #include "config/frmFilenameFormatSelect.h"
@@ -89,6 +90,16 @@ std::optional<int> selectedNumber(const QComboBox *list)
 QString boolText(bool value)
 {
     return conversions::fromBoolean(value);
+}
+
+// A message box over the dialog; NoButton when the dialog, and the box with it, was destroyed while
+// the box was open (the program closing its windows).
+QMessageBox::StandardButton showBox(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons)
+{
+    const GuardedDialog<QMessageBox> box(new QMessageBox(icon, title, text, buttons, owner));
+    box->exec();
+    return box.gone() ? QMessageBox::NoButton : box->standardButton(box->clickedButton());
 }
 
 } // namespace
@@ -320,8 +331,9 @@ bool frmConfig::Save()
     const std::optional<int> minimum = selectedNumber(cboMinLength);
     const std::optional<int> maximum = selectedNumber(cboMaxLength);
     if (!lengthsAcceptable(minimum, maximum)) {
-        QMessageBox::warning(this, QStringLiteral("Song length error"),
-                             QStringLiteral("Minimum song length must be less than maximum song length"));
+        // Nothing may be touched after the box: the dialog may be gone by then.
+        showBox(this, QMessageBox::Warning, QStringLiteral("Song length error"),
+                QStringLiteral("Minimum song length must be less than maximum song length"), QMessageBox::Ok);
         return false;
     }
 
@@ -388,24 +400,32 @@ void frmConfig::cboFileFormat_Click()
 void frmConfig::cmdChangeFormatSpecs_Click()
 {
     const QString format = cboFileFormat->currentText();
+    const QPointer<frmConfig> self(this);
     if (!format.isEmpty())
         ShowEncoderDialog(format, m_main, this);
+    // The program may have closed this dialog while the encoder dialog was open.
+    if (!self)
+        return;
     applyFormat(cboFileFormat->currentText());
 }
 
 void frmConfig::cmdBrowse_Click()
 {
     mbChanged = true;
+    const QPointer<frmConfig> self(this);
     const QString folder =
         modBrowseDirectory::BrowseForFolder(modBrowseDirectory::FixPath(txtFileDir->text()), this);
-    if (!folder.isEmpty())
+    if (self && !folder.isEmpty())
         txtFileDir->setText(folder);
 }
 
 void frmConfig::cmdFilenameFormat_Click()
 {
-    frmFilenameFormatSelect picker(*txtFilenameFormat, m_main.Settings(), this);
-    picker.exec();
+    const GuardedDialog<frmFilenameFormatSelect> picker(
+        new frmFilenameFormatSelect(*txtFilenameFormat, m_main.Settings(), this));
+    picker->exec();
+    if (picker.gone())
+        return;
     activateWindow();
     txtFilenameFormat->setFocus();
 }
@@ -492,11 +512,12 @@ bool frmConfig::Form_QueryUnload(bool fromUser)
     savePosition();
     if (!fromUser || m_closingByCode || !mbChanged)
         return false;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, QStringLiteral("Save Configuration Changes"),
-        QStringLiteral("You have made changes, do you want to save your changes first?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
+    const QMessageBox::StandardButton answer =
+        showBox(this, QMessageBox::Question, QStringLiteral("Save Configuration Changes"),
+                QStringLiteral("You have made changes, do you want to save your changes first?"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    // NoButton: the dialog went while the question was open, and nothing of it may be touched.
+    if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
         return true;
     // A save that the length check stops keeps the dialog open with the user's edits.
     if (answer == QMessageBox::Yes && !Save())

@@ -1,5 +1,6 @@
 #include "config/modBrowseDirectory.h"
 
+#include "config/GuardedDialog.h"
 #include "platform/Paths.h"
 
 #include <QFileDialog>
@@ -44,13 +45,15 @@ QString BrowseForFolder(const QString &start, QWidget *owner)
     // Stored folders separate their levels with "\"; the file system wants "/".
     QString dir = start;
     dir.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QFileDialog dialog(owner, QStringLiteral("Pre-selecting folder using the folder's string."), dir);
-    dialog.setObjectName(QStringLiteral("BrowseForFolder"));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (dialog.exec() != QDialog::Accepted)
+    const GuardedDialog<QFileDialog> dialog(
+        new QFileDialog(owner, QStringLiteral("Pre-selecting folder using the folder's string."), dir));
+    dialog->setObjectName(QStringLiteral("BrowseForFolder"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    // A dialog that went with its owner ends as cancelled.
+    if (dialog->exec() != QDialog::Accepted || dialog.gone())
         return {};
-    const QStringList chosen = dialog.selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty())
         return {};
     const QString folder = chosen.first();

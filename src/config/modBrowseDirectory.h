@@ -23,7 +23,7 @@ QString AddBackslash(const QString &path);
 QString RemoveBackslash(const QString &path);
 
 // Shows the folder dialog over owner, opened on start; the chosen folder (without a trailing
-// separator, except the root), or "" when the user cancelled.
+// separator, except the root), or "" when the user cancelled or the owner was destroyed meanwhile.
 QString BrowseForFolder(const QString &start, QWidget *owner);
 
 } // namespace modBrowseDirectory

@@ -247,6 +247,31 @@ private slots:
         QCOMPARE(m_main->stops, 0);
     }
 
+    // The program closes its windows (a close signal is handled inside any dialog's event loop)
+    // while a dialog of this one is open over it: the two go together, and nothing is touched after.
+    void aProgramCloseDuringANestedDialogEndsBoth_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("encoder dialog") << QStringLiteral("cmdChangeFormatSpecs");
+        QTest::newRow("template picker") << QStringLiteral("cmdFilenameFormat");
+        QTest::newRow("folder dialog") << QStringLiteral("cmdBrowse");
+        QTest::newRow("length message") << QStringLiteral("cmdSave");
+    }
+    void aProgramCloseDuringANestedDialogEndsBoth()
+    {
+        QFETCH(QString, button);
+        QPointer<frmConfig> dlg = new frmConfig(*m_main);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->show();
+        pick(dlg->cboMinLength, QStringLiteral("60 Sec"));
+        pick(dlg->cboMaxLength, QStringLiteral("1.0 Min"));
+        const auto closed = whenModal<QDialog>([dlg](QDialog *) { dlg->close(); });
+        dlg->findChild<QPushButton *>(button)->click();
+        QVERIFY(*closed);
+        QTRY_VERIFY(dlg.isNull());
+        QCOMPARE(storedLines(*m_main).filter(QStringLiteral("MinSongLength")), QStringList());
+    }
+
     void defaultSettingsThenSave()
     {
         m_main->opt.FileFormat = QStringLiteral("OGG");
