@@ -13,10 +13,15 @@
 #include "receiver/ReceiverLink.h"
 #include "recorder/CaptureControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -36,8 +41,7 @@ void Shutdown::requestClose()
     if (m_program.startup().running()) {
         m_held = true;
         // A box or dialog that start-up waits on gives way, so that start-up can end.
-        if (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
+        endModalDialogs();
         return;
     }
     if (!m_program.window().state().AppQuitting) {
@@ -177,8 +181,47 @@ void Shutdown::tmrQuit_Timer()
                                                                                    : QStringLiteral("0"));
     settings.write(QStringLiteral("PortNum"), QString::number(w.options().PortNum));
 
+    unloadWhenNoDialogRuns();
+}
+
+// A close that comes in through a dialog's or a box's own event loop (a signal while one is open)
+// runs on the stack of the window that opened it: that window must not be destroyed under it.
+void Shutdown::unloadWhenNoDialogRuns()
+{
+    if (endModalDialogs()) {
+        QTimer::singleShot(shutdown::BusyRetryMs, this, &Shutdown::unloadWhenNoDialogRuns);
+        return;
+    }
     unloadCompanions();
     secondPass();
+}
+
+// Ends every modal dialog and box that is open, changing nothing: a box as by Esc, else by No, else
+// by its default button; a dialog as by Cancel, or hidden when it has none. True if one was open.
+bool Shutdown::endModalDialogs()
+{
+    bool open = false;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QDialog *>(top);
+        if (!dialog || !dialog->isVisible() || !dialog->isModal())
+            continue;
+        open = true;
+        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+            QAbstractButton *answer = box->escapeButton();
+            if (!answer)
+                answer = box->button(QMessageBox::No);
+            if (!answer)
+                answer = box->defaultButton();
+            if (answer) {
+                answer->click();
+                continue;
+            }
+        }
+        dialog->reject();
+        if (dialog->isVisible())
+            dialog->hide();
+    }
+    return open;
 }
 
 void Shutdown::unloadCompanions()

@@ -21,7 +21,8 @@ inline constexpr int BusyRetryMs = 50;       // a close request during a main-lo
 // channel table and the exit keys, drains and closes the port and unloads the windows; the second
 // pass closes the trace and ends the program. A request during start-up waits until start-up ends,
 // one during a main-loop tick until the tick ends; one while tmrQuit is pending (or the first pass
-// still runs) does tmrQuit's work at once.
+// still runs) does tmrQuit's work at once. Dialogs and boxes still open when the windows are to go
+// are ended first, and the windows go once their event loops have returned.
 class Shutdown : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,8 @@ private:
     void secondPass();
     void deleteCaptureFiles();
     void unloadCompanions();
+    void unloadWhenNoDialogRuns();
+    static bool endModalDialogs();
 
     Program &m_program;
     QTimer m_tmrQuit;

@@ -12,12 +12,16 @@
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 #include "receiver/AppState.h"
+#include "channels/frmRestrictList.h"
 #include "recorder/CaptureControl.h"
 #include "support/TestSoundCard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -129,6 +133,7 @@ private slots:
     void firstRunAsksForTheAgreementAndTheConfiguration();
     void aDeclinedAgreementEndsWithNothingStored();
     void aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion();
+    void aCloseSignalDuringAQuestionOfACompanionWindowEndsBoth();
 
 private:
     test::TestSoundCard m_card;
@@ -469,6 +474,51 @@ void tst_Startup::aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion()
         QCOMPARE(run.prompts.agreements, 0);
         QCOMPARE(run.setting(u"LegalAgreement"_s), u"<none>"_s);
     }
+}
+
+// A close signal is handled inside the event loop of whatever box is open: a question of the list
+// editor (Yes/No, no Esc) is answered No, and its window goes only once the box has returned.
+void tst_Startup::aCloseSignalDuringAQuestionOfACompanionWindowEndsBoth()
+{
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"4"_s}});
+    run.receiver.setLineup(test::lineup());
+    const QByteArray lists("0Abba\r\n1Waterloo\r\n");
+    const QString listFile = run.dir.filePath(u"data/Solvenar/Restriction.txt"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(listFile).absolutePath()));
+    {
+        QFile file(listFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(lists);
+    }
+    QVERIFY(run.receiver.start(run.serial(), 4));
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    frmSolvenar &w = run.program->window();
+    w.hooks().restrictList(true);
+    auto *editor = qobject_cast<frmRestrictList *>(w.Windows().find(u"frmRestrictList"_s));
+    QVERIFY(editor);
+
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    int requests = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, [&] {
+        // The first request starts the close; the second, 0.3 s on, runs its saving at once.
+        if (qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) && requests < 2) {
+            ++requests;
+            run.program->requestClose();
+        }
+    });
+    closer.start();
+    editor->cmdClear(0)->click();
+    QVERIFY(ended.count() > 0 || ended.wait(PeerTimeoutMs));
+    QVERIFY(requests >= 1);
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    // Answered as No: the list was not cleared, so nothing asked to save it either.
+    QFile file(listFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), lists);
 }
 
 QTEST_MAIN(tst_Startup)
