@@ -7,6 +7,9 @@
 #include <QThread>
 
 #include <alsa/asoundlib.h>
+#include <sys/prctl.h>
+
+#include <csignal>
 
 #include <vector>
 
@@ -133,6 +136,8 @@ bool TestSoundCard::start(double seconds)
     m_daemon->setProcessEnvironment(env);
     m_daemon->setProcessChannelMode(QProcess::MergedChannels);
     m_daemon->setStandardOutputFile(t + QStringLiteral("/pulseaudio.log"));
+    // A test that crashes takes its sound server with it.
+    m_daemon->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_daemon->start(QStringLiteral("pulseaudio"),
                     {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                      QStringLiteral("--disable-shm=yes"),
