@@ -214,7 +214,7 @@ void frmLog::restorePosition()
     const int height = twips("LogHeight", placement::pixelsToTwips(this->height()));
     const int width = twips("LogWidth", placement::pixelsToTwips(this->width()));
     placement::restorePosition(*this, top, left);
-    resize(std::max(px(width), px(MinWidthTwips)), std::max(px(height), px(MinHeightTwips)));
+    resize(placement::withinDesktop(QSize(std::max(px(width), px(MinWidthTwips)), std::max(px(height), px(MinHeightTwips)))));
 }
 
 void frmLog::savePosition()

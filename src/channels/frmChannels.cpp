@@ -314,7 +314,7 @@ void frmChannels::restorePosition()
     const int height = whole(twips(QStringLiteral("ChannelHeight"), DefaultHeightTwips));
     // A position on no screen (a damaged value, a monitor unplugged) opens on the primary screen.
     placement::restorePosition(*this, top, left);
-    resize(width(), std::max(placement::twipsToPixels(height), px(MinHeightTwips)));
+    resize(placement::withinDesktop(QSize(width(), std::max(placement::twipsToPixels(height), px(MinHeightTwips)))));
 }
 
 void frmChannels::savePosition()

@@ -222,8 +222,8 @@ void frmSolvenarNow::restoreGeometry()
     const int width = stored("BigFormWidth", this->width());
     if (settings && (settings->value(QStringLiteral("BigFormTop")) || settings->value(QStringLiteral("BigFormLeft"))))
         placement::restorePosition(*this, top, left);
-    resize(std::max(placement::twipsToPixels(width), minimumWidth()),
-           std::max(placement::twipsToPixels(height), minimumHeight()));
+    resize(placement::withinDesktop(QSize(std::max(placement::twipsToPixels(width), minimumWidth()),
+                                          std::max(placement::twipsToPixels(height), minimumHeight()))));
 }
 
 void frmSolvenarNow::saveGeometry()

@@ -16,4 +16,10 @@ void restorePosition(QWidget &window, int topTwips, int leftTwips)
     window.move(onScreen(wanted, screens, primary ? primary->availableGeometry() : QRect()));
 }
 
+QSize withinDesktop(const QSize &wanted)
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return primary ? wanted.boundedTo(primary->virtualSize()) : wanted;
+}
+
 } // namespace solvenar::placement

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -34,5 +35,9 @@ inline QPoint onScreen(const QPoint &wanted, const QList<QRect> &screens, const 
 // Moves a window to a stored position (twips), onto the primary screen when it lies on no screen.
 // Every window that restores its position goes through here.
 void restorePosition(QWidget &window, int topTwips, int leftTwips);
+
+// A stored size (pixels) cut to the desktop's: a damaged value would otherwise give a window larger
+// than any screen, its buttons out of reach and its drawing buffer gigabytes large.
+QSize withinDesktop(const QSize &wanted);
 
 } // namespace solvenar::placement

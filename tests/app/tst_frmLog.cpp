@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,8 @@ private slots:
     void theBoxShowsTheWindowLoadedAtStartUp();
     void copyForTheViewerIsTheLogInAPrivateFolder();
     void neverMaximisedNeverTooSmall();
+    void damagedStoredSizeStaysWithinTheDesktop_data();
+    void damagedStoredSizeStaysWithinTheDesktop();
     void ctrlKeysReachTheMainWindowsMenu();
 
 private:
@@ -260,6 +264,32 @@ void tst_frmLog::neverMaximisedNeverTooSmall()
     QCOMPARE(log->windowState() & Qt::WindowMaximized, Qt::WindowNoState);
     QVERIFY(!(log->windowFlags() & Qt::WindowMaximizeButtonHint));
     log->resize(10, 10);
+    QVERIFY(log->width() >= 2000 / placement::TwipsPerPixel);
+    QVERIFY(log->height() >= 1000 / placement::TwipsPerPixel);
+}
+
+void tst_frmLog::damagedStoredSizeStaysWithinTheDesktop_data()
+{
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("width");
+    QTest::newRow("both huge") << S("999999999") << S("999999999");
+    QTest::newRow("wide") << S("3000") << S("2147483647");
+    QTest::newRow("tall") << S("1e300") << S("6000");
+}
+
+// A hand-edited or damaged size never makes a window larger than the desktop.
+void tst_frmLog::damagedStoredSizeStaysWithinTheDesktop()
+{
+    QFETCH(QString, height);
+    QFETCH(QString, width);
+    SettingsSection &s = *m_window->Settings();
+    s.write(S("LogHeight"), height);
+    s.write(S("LogWidth"), width);
+    auto log = makeLog();
+    log->show();
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    QVERIFY2(log->width() <= desktop.width() && log->height() <= desktop.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(log->width()).arg(log->height())));
     QVERIFY(log->width() >= 2000 / placement::TwipsPerPixel);
     QVERIFY(log->height() >= 1000 / placement::TwipsPerPixel);
 }

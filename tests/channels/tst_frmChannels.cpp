@@ -325,6 +325,11 @@ void tst_frmChannels::closingHidesUntilTheProgramQuits()
     frmChannels again(l.state, l.main, l.sound);
     QCOMPARE(again.height(), 300);
     QCOMPARE(again.pos(), l.window.pos());
+
+    // A damaged height never makes it taller than the desktop.
+    l.main.settings.write(QStringLiteral("ChannelHeight"), QStringLiteral("999999999"));
+    frmChannels damaged(l.state, l.main, l.sound);
+    QVERIFY(damaged.height() <= QGuiApplication::primaryScreen()->virtualSize().height());
 }
 
 void tst_frmChannels::keepsItsWidthAndAMinimumHeight()

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,7 @@ private slots:
     void buttonsShowEachPresetsSongAndTheTunedOneGreen();
     void anIdleRefreshWritesNothingAndAChangeOnlyItsButton();
     void theWindowKeepsItsLeastSizeAndTheButtonsHangFromTheBottom();
+    void aDamagedStoredSizeStaysWithinTheDesktop();
     void aLongArtistShrinksItsFontAndAWiderWindowGrowsIt();
     void buttonsAndPresetKeysPressTheMainWindowsPresets();
     void closingByHandUnticksTheBoxButTheShutdownDoesNot();
@@ -175,6 +177,16 @@ void tst_frmSolvenarNow::theWindowKeepsItsLeastSizeAndTheButtonsHangFromTheBotto
     QCOMPARE(w.cmdPresetStation(4)->x(), w.cmdPresetStation(5)->x());
     QVERIFY(w.cmdPresetStation(11)->geometry().bottom() < w.height());
     QCOMPARE(w.LabelMaxHeight(), w.cmdPresetStation(0)->y() / 3 - 3);
+}
+
+void tst_frmSolvenarNow::aDamagedStoredSizeStaysWithinTheDesktop()
+{
+    m_main->settings.write(QStringLiteral("BigFormHeight"), QStringLiteral("999999999"));
+    m_main->settings.write(QStringLiteral("BigFormWidth"), QStringLiteral("1e300"));
+    frmSolvenarNow &w = open();
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    QVERIFY(w.width() <= desktop.width());
+    QVERIFY(w.height() <= desktop.height());
 }
 
 void tst_frmSolvenarNow::aLongArtistShrinksItsFontAndAWiderWindowGrowsIt()
