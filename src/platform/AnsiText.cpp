@@ -1,5 +1,7 @@
 #include "platform/AnsiText.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace solvenar::ansi {
@@ -47,6 +49,14 @@ QByteArray encode(QStringView text)
             bytes.append(byteOf(c.unicode()));
     }
     return bytes;
+}
+
+QString decodeUtf8OrAnsi(QByteArrayView bytes)
+{
+    // Stateless: a line that ends inside a character is an error, not a character still to come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? decode(bytes) : text;
 }
 
 } // namespace solvenar::ansi

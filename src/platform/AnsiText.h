@@ -16,4 +16,8 @@ QString decode(QByteArrayView bytes);
 // A character the code page lacks becomes "?".
 QByteArray encode(QStringView text);
 
+// Text our files keep in UTF-8; bytes that are not UTF-8 (an older release wrote the code page)
+// are read in the code page, so accented letters survive.
+QString decodeUtf8OrAnsi(QByteArrayView bytes);
+
 } // namespace solvenar::ansi

@@ -4,7 +4,6 @@
 #include "platform/Paths.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace solvenar {
 
@@ -13,9 +12,7 @@ namespace {
 // A line is UTF-8; one that is not comes from an older release, which wrote the 8-bit code page.
 QString DecodeLine(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? ansi::decode(bytes) : text;
+    return ansi::decodeUtf8OrAnsi(bytes);
 }
 
 bool OnlySpaces(const QString &text)

@@ -65,6 +65,8 @@ void tst_Restrictions::matching_data()
         << QByteArray("1x\r\n3x\r\n") << "" << "" << false << false;
     QTest::newRow("a line an older release wrote in the 8-bit code page")
         << QByteArray("2Mot\xf6rhead\r\n") << QStringLiteral("Mot\u00f6rhead") << "" << false << true;
+    QTest::newRow("an 8-bit line that ends in an accented letter keeps it")
+        << QByteArray("2Beyonc\xe9\r\n") << "Beyonce" << "" << false << false;
     QTest::newRow("UTF-8 and 8-bit lines side by side")
         << QByteArray("0Caf\xc3\xa9\r\n2Mot\xf6rhead\r\n") << QStringLiteral("Caf\u00e9 & Mot\u00f6rhead") << ""
         << true << true;
