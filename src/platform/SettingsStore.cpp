@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/AnsiText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,12 +69,12 @@ QString lineKey(const QByteArray &line)
     const qsizetype eq = line.indexOf('=');
     if (eq < 0)
         return {};
-    return QString::fromUtf8(line.left(eq)).trimmed();
+    return ansi::decodeUtf8OrAnsi(line.left(eq)).trimmed();
 }
 
 QString lineValue(const QByteArray &line)
 {
-    return QString::fromUtf8(line.mid(line.indexOf('=') + 1));
+    return ansi::decodeUtf8OrAnsi(line.mid(line.indexOf('=') + 1));
 }
 
 qsizetype findKey(const QList<QByteArray> &lines, const QString &key)

@@ -9,7 +9,8 @@ namespace solvenar {
 // The per-user settings store: text values addressed by application, section and key, kept in
 // <base>/<application>/<section>.ini (base $XDG_CONFIG_HOME, default ~/.config).
 // The file holds "[<section>]" and one "Key=Value" per line. Key names compare without regard to
-// case and keep the spelling they were first stored under; values are stored verbatim. Every write
+// case and keep the spelling they were first stored under; values are stored verbatim, in UTF-8 (a
+// line that is not UTF-8, as an older release wrote them, reads in the 8-bit code page). Every write
 // reaches the file at once, atomically and under a lock beside it, so that several units and windows
 // writing at the same time never lose each other's keys. A file that exists but cannot be read
 // behaves as empty and refuses writes, so that it is never overwritten with a partial copy.

@@ -156,6 +156,17 @@ private slots:
         QVERIFY(!m_store->value(Old, Section, QStringLiteral("MainTop")));
     }
 
+    // An older release wrote its settings in the 8-bit code page: accented folders and presets
+    // arrive as the same text, not as replacement characters.
+    void valuesInTheOlderCodePageKeepTheirText()
+    {
+        writeFile(m_store->filePath(Old, Section),
+                  "[Solvenar]\r\nMainTop=15\r\nFileDir=/home/jos\xe9/M\xfasica\\\r\nPreset1=20 - Caf\xe9\r\n");
+        TransferSettings(*m_store);
+        QCOMPARE(m_store->read(New, Section, QStringLiteral("FileDir"), {}), QStringLiteral("/home/jos\u00e9/M\u00fasica\\"));
+        QCOMPARE(m_store->read(New, Section, QStringLiteral("Preset1"), {}), QStringLiteral("20 - Caf\u00e9"));
+    }
+
     void keysWhoseWriteFailsStayAtTheOlderPlace()
     {
         QVERIFY(m_store->write(Old, Section, QStringLiteral("MainTop"), QStringLiteral("15")));

@@ -107,6 +107,21 @@ private slots:
         QCOMPARE(fileBytes(store.filePath(App, Sec)), QByteArray("[Solvenar]\nPreset1=caf\xe9 latin-1\nChannel=2\n"));
     }
 
+    // A line that is not UTF-8 (an older release's 8-bit code page, an editor's Latin-1) keeps its
+    // accented letters; the file's other lines read as they are.
+    void linesNotInUtf8ReadInTheEightBitCodePage()
+    {
+        SettingsStore store(m_dir.path());
+        QDir().mkpath(m_dir.path() + QStringLiteral("/Halvering"));
+        QFile f(store.filePath(App, Sec));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Solvenar]\nFileDir=/home/jos\xe9/M\xfasica\nPreset1=20 - Caf\xc3\xa9\n\xc9t\xe9=1\n");
+        f.close();
+        QCOMPARE(store.read(App, Sec, QStringLiteral("FileDir"), QString()), QStringLiteral("/home/jos\u00e9/M\u00fasica"));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Preset1"), QString()), QStringLiteral("20 - Caf\u00e9"));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("\u00c9t\u00e9"), QString()), QStringLiteral("1"));
+    }
+
     void sectionsAreKeptApart()
     {
         SettingsStore store(m_dir.path());
