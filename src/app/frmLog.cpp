@@ -3,6 +3,7 @@
 #include "channels/KeyForwarding.h"
 #include "config/Conversions.h"
 #include "config/MainWindow.h"
+#include "platform/AnsiText.h"
 #include "platform/AppLog.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
@@ -109,7 +110,7 @@ void frmLog::DoLog(const QString &text)
             QStringList texts;
             texts.reserve(lines.size());
             for (const QByteArray &line : lines)
-                texts << QString::fromUtf8(line);
+                texts << ansi::decodeUtf8OrAnsi(line);
             m_list->addItems(texts);
         }
     } else if (text == QLatin1String("Clear")) {

@@ -52,6 +52,7 @@ private slots:
     void cleanup();
     void lineLimits_data();
     void lineLimits();
+    void anOlderReleasesEightBitLinesKeepTheirLetters();
     void clearAsksThenEmptiesListAndFile();
     void closeBoxHidesUntickesAndSavesThePosition();
     void theBoxShowsTheWindowLoadedAtStartUp();
@@ -144,6 +145,17 @@ void tst_frmLog::lineLimits()
     QCOMPARE(list.item(count - 1)->text(), last);
     QCOMPARE(list.currentRow(), count - 1);
     QVERIFY(list.item(count - 1)->isSelected());
+}
+
+// A log moved over from an older release holds 8-bit lines before this release's UTF-8 ones.
+void tst_frmLog::anOlderReleasesEightBitLinesKeepTheirLetters()
+{
+    writeLog("Dec 3, 2004 07:05:09 Recorded: Beyonc\xe9 - Caf\xe9\r\nMar 1, 2026 07:05:09 Recorded: Bj\xc3\xb6rk\r\n");
+    auto log = makeLog();
+    log->DoLog(S("Load"));
+    QCOMPARE(log->lstLog().count(), 2);
+    QCOMPARE(log->lstLog().item(0)->text(), S("Dec 3, 2004 07:05:09 Recorded: Beyonc\u00e9 - Caf\u00e9"));
+    QCOMPARE(log->lstLog().item(1)->text(), S("Mar 1, 2026 07:05:09 Recorded: Bj\u00f6rk"));
 }
 
 void tst_frmLog::clearAsksThenEmptiesListAndFile()
