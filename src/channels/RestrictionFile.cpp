@@ -51,10 +51,13 @@ bool appendEntry(const QString &filePath, int list, const QString &text)
         return false;
     QDir().mkpath(QFileInfo(filePath).absolutePath());
     QByteArray bytes = line(list, text);
-    // A last line without its line end (a file edited by hand) would take the entry into itself.
-    if (QFile last(filePath); last.size() > 0 && last.open(QIODevice::ReadOnly) && last.seek(last.size() - 1)
-                              && last.read(1) != QByteArrayLiteral("\n"))
-        bytes.prepend(QByteArrayLiteral("\r\n"));
+    // A last line without its line end (a file edited by hand) would take the entry into itself; one
+    // that ends in a lone CR has its end already.
+    if (QFile last(filePath); last.size() > 0 && last.open(QIODevice::ReadOnly) && last.seek(last.size() - 1)) {
+        const QByteArray tail = last.read(1);
+        if (tail != QByteArrayLiteral("\n") && tail != QByteArrayLiteral("\r"))
+            bytes.prepend(QByteArrayLiteral("\r\n"));
+    }
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;

@@ -1,6 +1,7 @@
 #include "channels/frmRestrictList.h"
 
 #include "channels/EditorControls.h"
+#include "channels/ListOrder.h"
 #include "channels/Questions.h"
 #include "channels/RestrictionFile.h"
 #include "channels/WindowPosition.h"
@@ -93,6 +94,7 @@ void frmRestrictList::buildControls()
         m_lists[k]->setToolTip(artist ? QStringLiteral("Click to select Artist name to edit or delete")
                                       : QStringLiteral("Click to select Song name to edit or delete"));
         m_lists[k]->setMinimumSize(2235 / 15, 3960 / 15);
+        m_lists[k]->setUniformItemSizes(true); // one line of text each: a big list lays out at once
         column_->addWidget(m_lists[k], 1);
 
         m_edits[k] = new QLineEdit(this);
@@ -166,33 +168,30 @@ void frmRestrictList::loadFile()
 {
     paths::ensureDataFolder();
     m_restrictFile = Restrictions::ListFilePath(m_main.MultiUnit());
-    for (QListWidget *list : m_lists)
-        list->clear();
     const Restrictions::Lists lists = Restrictions::ReadFile(m_restrictFile, std::numeric_limits<int>::max());
+    // Each list sorted once and shown in one step: a list of a hundred thousand entries opens at once.
     for (int i = 0; i < Restrictions::ListCount; ++i) {
-        QListWidget *list = m_lists[static_cast<size_t>(i)];
-        for (const QString &text : lists[static_cast<size_t>(i)])
-            insertSorted(i, text);
-        // A run of entries that differ only in letter case shows once, as its first.
-        for (int row = 1; row < list->count();) {
-            if (list->item(row)->text().compare(list->item(row - 1)->text(), Qt::CaseInsensitive) == 0)
-                delete list->takeItem(row);
-            else
-                ++row;
-        }
+        QListWidget *box = m_lists[static_cast<size_t>(i)];
+        box->clear();
+        box->addItems(ListOrder::withoutCaseRepeats(m_order.sorted(lists[static_cast<size_t>(i)])));
     }
     m_changed = false;
 }
 
-// The lists keep their items in alphabetical order without regard to case; an item goes after the
-// items equal to it, so that the first of a run is the one that came first.
+// An item goes after the items that sort alike, so that the first of a run is the one that came first.
 void frmRestrictList::insertSorted(int list, const QString &text)
 {
     QListWidget *box = m_lists[static_cast<size_t>(list)];
-    int row = box->count();
-    while (row > 0 && box->item(row - 1)->text().compare(text, Qt::CaseInsensitive) > 0)
-        --row;
-    box->insertItem(row, text);
+    int low = 0;
+    int high = box->count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (m_order.compare(box->item(middle)->text(), text) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    box->insertItem(low, text);
 }
 
 void frmRestrictList::addEntry(int list, const QString &text)

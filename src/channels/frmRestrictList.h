@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/ListOrder.h"
 #include "recorder/Restrictions.h"
 
 #include <QWidget>
@@ -16,9 +17,10 @@ struct AppState;
 class MainWindow;
 
 // "Solvenar Grab/Kill Lists": the editor of the four lists of the list file (grab artist, grab
-// song, kill artist, kill song), each sorted without regard to case. Save rewrites the file whole
-// and has the recording engine read it again; closing with unsaved edits asks first. It is opened
-// and closed through the main window's grab/kill box and made afresh at every opening.
+// song, kill artist, kill song), each in alphabetical order for the user's language without regard
+// to case. Save rewrites the file whole and has the recording engine read it again; closing with
+// unsaved edits asks first. It is opened and closed through the main window's grab/kill box and
+// made afresh at every opening.
 class frmRestrictList : public QWidget
 {
     Q_OBJECT
@@ -71,6 +73,7 @@ private:
     QString m_restrictFile;
     bool m_changed = false;
     bool m_closed = false;
+    ListOrder m_order;
 
     std::array<QListWidget *, Restrictions::ListCount> m_lists{};
     std::array<QLineEdit *, Restrictions::ListCount> m_edits{};

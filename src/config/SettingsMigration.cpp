@@ -81,6 +81,18 @@ bool copyReplacing(const QString &from, const QString &to)
     return target.commit();
 }
 
+// An older store that is there but cannot be read reads as if it held nothing, yet a failed read of
+// the marker starts the move like any marker other than -1.
+bool unreadable(const SettingsStore &store, const QString &application, const QString &section)
+{
+    const QString path = store.filePath(application, section);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    QFile file(path);
+    return !info.isFile() || !file.open(QIODevice::ReadOnly);
+}
+
 void moveDataFiles()
 {
     const QString older = paths::olderDataFolder();
@@ -122,7 +134,7 @@ void TransferSettings(SettingsStore &store)
     const QString section = settingsSectionName(QString());
     const std::optional<double> marker =
         conversions::toNumber(store.read(oldApp, section, QStringLiteral("MainTop"), QStringLiteral("-1")));
-    if (marker && *marker == -1.0)
+    if (marker && *marker == -1.0 && !unreadable(store, oldApp, section))
         return;
 
     moveDataFiles();

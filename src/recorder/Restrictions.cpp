@@ -51,15 +51,16 @@ Restrictions::Lists Restrictions::ReadFile(const QString &filePath, int maxEntri
     const QByteArray content = file.readAll();
     file.close();
 
-    // Lines end in CR LF as the list editor writes them; a bare LF ends a line too.
-    const QList<QByteArray> lines = content.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArrayView bytes = lines[i];
-        if (i == lines.size() - 1 && bytes.isEmpty())
-            break; // nothing after the last line end
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        const QString line = DecodeLine(bytes);
+    // Lines end in CR LF as the list editor writes them; a bare LF or a lone CR (a file from an
+    // editor of another system) ends a line too, so that no CR ever stays in an entry.
+    const char *const begin = content.constData();
+    const char *const end = begin + content.size();
+    for (const char *p = begin; p < end;) {
+        const char *eol = p;
+        while (eol < end && *eol != '\n' && *eol != '\r')
+            ++eol;
+        const QString line = DecodeLine(QByteArrayView(p, eol - p));
+        p = eol < end && *eol == '\r' && eol + 1 < end && eol[1] == '\n' ? eol + 2 : eol + 1;
         if (line.isEmpty())
             continue;
         const QChar code = line.front();

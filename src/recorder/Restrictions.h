@@ -27,7 +27,7 @@ public:
     using Lists = std::array<QStringList, ListCount>;
     // The four lists of a list file, in file order, each cut at maxEntries (further lines of a full
     // list are ignored). The file is UTF-8 (a line that is not is read in the 8-bit code page of an
-    // older release); lines end in CR LF, a bare LF ends one too. A line whose first character is
+    // older release); a line ends in CR LF, LF or a lone CR. A line whose first character is
     // "0" to "3" is an entry of that list, its text the rest of the line, untrimmed; every other
     // line is ignored. A missing or unreadable file gives empty lists.
     static Lists ReadFile(const QString &filePath, int maxEntries);

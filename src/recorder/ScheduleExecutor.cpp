@@ -22,7 +22,9 @@ void ScheduleExecutor::ReloadSchedule()
         const schedule::StoredEntry stored =
             settings ? schedule::readStoredEntry(*settings, n) : schedule::StoredEntry{};
         const schedule::EntryValues values = schedule::parseEntry(stored, m_clock.now());
-        if (values.enabled && !values.runnable())
+        if (values.enabled && values.lengthZero())
+            m_main.DoLog(QStringLiteral("Scheduled event %1 will not run: its duration is 0:00").arg(n));
+        else if (values.enabled && !values.runnable())
             m_main.DoLog(QStringLiteral("Scheduled event %1 will not run: its channel, start or duration cannot be read")
                              .arg(n));
         m_schedule.ScheduleEntries[size_t(n - 1)] = schedule::toScheduleEntry(values);

@@ -111,7 +111,7 @@ bool writeStoredEntry(SettingsSection &settings, int n, const StoredEntry &entry
 
 // One entry read with the schedule's defaults. A value that cannot be read takes its default; an
 // entry whose channel is outside 1 to 255 or whose start or duration cannot be read is not
-// runnable.
+// runnable, and neither is one of 0:00 (the editor stores such an entry switched off).
 struct EntryValues
 {
     bool enabled = false;
@@ -127,7 +127,8 @@ struct EntryValues
     bool channelRead = true;
     bool startRead = true;
     bool durationRead = true;
-    bool runnable() const { return channelRead && startRead && durationRead; }
+    bool lengthZero() const { return durationRead && hours == 0 && minutes == 0; }
+    bool runnable() const { return channelRead && startRead && durationRead && !lengthZero(); }
 };
 // `now` is the local time, the default start.
 EntryValues parseEntry(const StoredEntry &stored, const QDateTime &now);

@@ -1,6 +1,6 @@
 #include "schedule/frmDateSelect.h"
 
-#include "config/Conversions.h"
+#include "channels/WindowPosition.h"
 #include "config/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -93,14 +93,9 @@ frmDateSelect::frmDateSelect(frmSchedule &editor, QWidget *parent)
     connect(cldDateSelect, &QCalendarWidget::activated, this, &frmDateSelect::cldDateSelect_Click);
     connect(cldDateSelect, &QCalendarWidget::currentPageChanged, this, &frmDateSelect::showMonth);
 
-    if (const SettingsSection *settings = m_editor.mainWindow().Settings()) {
-        const std::optional<QString> top = settings->value(QStringLiteral("DateSelectTop"));
-        const std::optional<QString> left = settings->value(QStringLiteral("DateSelectLeft"));
-        const std::optional<int> t = top ? conversions::toLong(*top) : std::nullopt;
-        const std::optional<int> l = left ? conversions::toLong(*left) : std::nullopt;
-        if (t && l)
-            placement::restorePosition(*this, *t, *l);
-    }
+    // Each key on its own: one that is missing or holds no number leaves that coordinate as it is.
+    windowposition::restoreTopLeft(*this, m_editor.mainWindow().Settings(), QStringLiteral("DateSelectTop"),
+                                   QStringLiteral("DateSelectLeft"));
 
     // A date in the past (a recurrence passes the current time) opens on today.
     const QDateTime now = schedule::naive(m_editor.clock().now());

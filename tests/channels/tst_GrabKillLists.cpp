@@ -1,4 +1,5 @@
 #include "support/Answers.h"
+#include "support/BigRestrictionList.h"
 #include "channels/MainWindowForTests.h"
 
 #include "channels/GrabKillAddition.h"
@@ -8,6 +9,7 @@
 #include "receiver/AppState.h"
 #include "recorder/Restrictions.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <QSet>
 #include <unistd.h>
 
 using namespace solvenar;
@@ -98,6 +101,12 @@ private slots:
     void anOpenEditorShowsTheAddition();
     void anAdditionAfterALastLineWithoutItsEndStartsALine();
 
+    void lineEndsReadAlikeByEngineAndEditor_data();
+    void lineEndsReadAlikeByEngineAndEditor();
+    void listsSortAlphabeticallyForTheLanguage_data();
+    void listsSortAlphabeticallyForTheLanguage();
+    void aBigListOpensWholeAndSorted();
+
 private:
     frmRestrictList &openEditor();
     QString listFile() const { return m_data + QStringLiteral("/Solvenar/Restriction.txt"); }
@@ -166,30 +175,30 @@ void tst_GrabKillLists::addingKeepsOneOfEachTextAndBlankOnce()
         edit->setText(QLatin1String(typed));
         editor.cmdAdd(1)->click();
     }
-    // Letter case aside, "{" sorts after the letters.
-    QCOMPARE(editor.items(1), (QStringList{QStringLiteral("Anthem"), QStringLiteral("Hey Jude"), QStringLiteral("hey jude"),
-                                           QStringLiteral("{Blank}")}));
+    // Letter case aside; "{" sorts before the letters, as punctuation does alphabetically.
+    QCOMPARE(editor.items(1), (QStringList{QStringLiteral("{Blank}"), QStringLiteral("Anthem"), QStringLiteral("Hey Jude"),
+                                           QStringLiteral("hey jude")}));
     QVERIFY(editor.Changed());
 
     // "{Blank}" selected shows an empty box, and Add leaves it as it is.
-    editor.lstRestrict(1)->setCurrentRow(3);
+    editor.lstRestrict(1)->setCurrentRow(0);
     QCOMPARE(edit->text(), QString());
     editor.cmdAdd(1)->click();
-    QCOMPARE(editor.items(1).at(3), QStringLiteral("{Blank}"));
+    QCOMPARE(editor.items(1).at(0), QStringLiteral("{Blank}"));
 
     // A selected entry is replaced at its place; Delete removes one.
-    editor.lstRestrict(1)->setCurrentRow(0);
+    editor.lstRestrict(1)->setCurrentRow(1);
     QCOMPARE(edit->text(), QStringLiteral("Anthem"));
     edit->setText(QStringLiteral("Zebra"));
     editor.cmdAdd(1)->click();
-    QCOMPARE(editor.items(1).at(0), QStringLiteral("Zebra"));
+    QCOMPARE(editor.items(1).at(1), QStringLiteral("Zebra"));
     QCOMPARE(edit->text(), QString());
-    editor.lstRestrict(1)->setCurrentRow(0);
+    editor.lstRestrict(1)->setCurrentRow(1);
     editor.cmdDelete(1)->click();
     QCOMPARE(editor.items(1).size(), 3);
 
     editor.cmdSave()->click();
-    QCOMPARE(readAll(listFile()), QByteArrayLiteral("1Hey Jude\r\n1{Blank}\r\n"));
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("1{Blank}\r\n1Hey Jude\r\n"));
 }
 
 void tst_GrabKillLists::typingStopsAtSixteenButLongerEntriesStayWhole()
@@ -384,6 +393,125 @@ void tst_GrabKillLists::anAdditionAfterALastLineWithoutItsEndStartsALine()
     QCOMPARE(readAll(listFile()), QByteArrayLiteral("0Alpha\r\n0beta\r\n2Abba\r\n"));
     QCOMPARE(m_main->lists.List(0), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")}));
     QCOMPARE(m_main->lists.List(2), QStringList{QStringLiteral("Abba")});
+}
+
+namespace {
+
+// The four lists as "0:a|b 2:c": empty lists left out.
+QString listsText(const std::array<QStringList, 4> &lists)
+{
+    QStringList parts;
+    for (int i = 0; i < 4; ++i)
+        if (!lists[size_t(i)].isEmpty())
+            parts << QString::number(i) + QLatin1Char(':') + lists[size_t(i)].join(QLatin1Char('|'));
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void tst_GrabKillLists::lineEndsReadAlikeByEngineAndEditor_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("CR LF") << QByteArrayLiteral("0Abba\r\n2Metallica\r\n3Intro\r\n");
+    QTest::newRow("LF") << QByteArrayLiteral("0Abba\n2Metallica\n3Intro\n");
+    QTest::newRow("CR") << QByteArrayLiteral("0Abba\r2Metallica\r3Intro\r");
+    QTest::newRow("mixed") << QByteArrayLiteral("0Abba\r2Metallica\r\n3Intro\n");
+    QTest::newRow("bare CR at the end") << QByteArrayLiteral("0Abba\r\n2Metallica\r\n3Intro\r");
+    QTest::newRow("no line end at the end") << QByteArrayLiteral("0Abba\n2Metallica\r3Intro");
+    QTest::newRow("empty lines of every kind") << QByteArrayLiteral("\r\n0Abba\r\r\n\n\r2Metallica\n\n3Intro\r\r");
+}
+
+// A line ends in CR LF, LF or a lone CR, for the recording engine and the editor alike; an addition
+// after a last line that ends in a lone CR starts a line of its own and leaves no CR in an entry.
+void tst_GrabKillLists::lineEndsReadAlikeByEngineAndEditor()
+{
+    QFETCH(QByteArray, file);
+    const QString read = QStringLiteral("0:Abba 2:Metallica 3:Intro");
+    writeAll(listFile(), file);
+    m_main->LoadRestrictions();
+    QCOMPARE(listsText({m_main->lists.List(0), m_main->lists.List(1), m_main->lists.List(2), m_main->lists.List(3)}), read);
+    QVERIFY(m_main->lists.IsInKillList(QString(), QStringLiteral("intro")));
+    {
+        frmRestrictList &editor = openEditor();
+        QCOMPARE(listsText({editor.items(0), editor.items(1), editor.items(2), editor.items(3)}), read);
+        delete m_editor.data();
+    }
+
+    Answers answers;
+    answers.click(QStringLiteral("cmdResult1"));
+    QCOMPARE(grabkill::addToLists(*m_main, nullptr, *grabkill::fromLabel(QStringLiteral("Added"), false), nullptr), 0);
+    const QString added = QStringLiteral("0:Abba|Added 2:Metallica 3:Intro");
+    QCOMPARE(listsText({m_main->lists.List(0), m_main->lists.List(1), m_main->lists.List(2), m_main->lists.List(3)}), added);
+    QVERIFY(m_main->lists.IsInKillList(QString(), QStringLiteral("Intro")));
+
+    frmRestrictList &editor = openEditor();
+    QCOMPARE(listsText({editor.items(0), editor.items(1), editor.items(2), editor.items(3)}), added);
+    editor.txtRestrict(1)->setText(QStringLiteral("Song"));
+    editor.cmdAdd(1)->click();
+    editor.cmdSave()->click();
+    QCOMPARE(readAll(listFile()), QByteArrayLiteral("0Abba\r\n0Added\r\n1Song\r\n2Metallica\r\n3Intro\r\n"));
+}
+
+void tst_GrabKillLists::listsSortAlphabeticallyForTheLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("sorted");
+    const QStringList alphabetical{QStringLiteral("abba"), QStringLiteral("\u00c4rzte"), QStringLiteral("\u00c9mile"),
+                                   QStringLiteral("\u00f6sterreich"), QStringLiteral("Zappa")};
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << alphabetical;
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << alphabetical;
+    QTest::newRow("no language (C): as English") << QLocale::c() << alphabetical;
+    // Swedish puts its own letters after Z.
+    QTest::newRow("Swedish") << QLocale(QLocale::Swedish, QLocale::Sweden)
+                             << QStringList{QStringLiteral("abba"), QStringLiteral("\u00c9mile"), QStringLiteral("Zappa"),
+                                            QStringLiteral("\u00c4rzte"), QStringLiteral("\u00f6sterreich")};
+}
+
+void tst_GrabKillLists::listsSortAlphabeticallyForTheLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, sorted);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    writeAll(listFile(), QStringLiteral("0Zappa\r\n0\u00c9mile\r\n0\u00f6sterreich\r\n0abba\r\n0\u00c4rzte\r\n").toUtf8());
+    frmRestrictList &editor = openEditor();
+    QCOMPARE(editor.items(0), sorted);
+    // An addition goes to its place in the same order.
+    editor.addEntry(0, QStringLiteral("\u00e4rger"));
+    QCOMPARE(editor.items(0).indexOf(QStringLiteral("\u00e4rger")) + 1,
+             editor.items(0).indexOf(QStringLiteral("\u00c4rzte")));
+    QLocale::setDefault(before);
+}
+
+// A list of a few megabytes, as years of additions leave it, opens with every entry in its list, in
+// order and once. (How long it takes is measured by scripts/bench.)
+void tst_GrabKillLists::aBigListOpensWholeAndSorted()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const test::BigRestrictionList big = test::makeBigRestrictionList(5 * 1024 * 1024);
+    writeAll(listFile(), big.content);
+    frmRestrictList &editor = openEditor();
+    QCollator order(QLocale(QLocale::English, QLocale::UnitedStates));
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    for (int i = 0; i < 4; ++i) {
+        // Of texts that differ only in case, the first in the file is shown.
+        QSet<QString> folded;
+        QSet<QString> expected;
+        for (const QString &text : big.entries[size_t(i)])
+            if (!folded.contains(text.toCaseFolded())) {
+                folded.insert(text.toCaseFolded());
+                expected.insert(text);
+            }
+        QVERIFY(expected.size() > 40000);
+        const QStringList items = editor.items(i);
+        QCOMPARE(items.size(), expected.size());
+        QCOMPARE(QSet<QString>(items.begin(), items.end()), expected);
+        for (qsizetype k = 1; k < items.size(); ++k)
+            if (order.compare(items[k - 1], items[k]) > 0)
+                QFAIL(qPrintable(QStringLiteral("\"%1\" before \"%2\"").arg(items[k - 1], items[k])));
+    }
+    QLocale::setDefault(before);
 }
 
 QTEST_MAIN(tst_GrabKillLists)

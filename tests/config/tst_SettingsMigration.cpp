@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace solvenar;
 
 namespace {
@@ -154,6 +156,40 @@ private slots:
         TransferSettings(*m_store);
         QCOMPARE(m_store->read(New, Section, QStringLiteral("PortNum"), {}), QStringLiteral("3"));
         QVERIFY(!m_store->value(Old, Section, QStringLiteral("MainTop")));
+    }
+
+    void anOlderStoreThatCannotBeReadStartsTheMove_data()
+    {
+        QTest::addColumn<bool>("folder"); // a folder in the store file's place, else a file nobody may read
+        QTest::newRow("a folder in its place") << true;
+        QTest::newRow("no read permission") << false;
+    }
+    void anOlderStoreThatCannotBeReadStartsTheMove()
+    {
+        QFETCH(bool, folder);
+        const QString path = m_store->filePath(Old, Section);
+        if (folder) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("the superuser reads any file");
+            QVERIFY(m_store->write(Old, Section, QStringLiteral("MainTop"), QStringLiteral("1200")));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        }
+        QVERIFY(m_store->write(New, Section, QStringLiteral("Channel"), QStringLiteral("44")));
+        const QString older = m_dir->filePath(QStringLiteral("data/Ketterby Solvenar"));
+        const QString data = m_dir->filePath(QStringLiteral("data/Solvenar"));
+        writeFile(older + QStringLiteral("/ChannelList.txt"), "1\tOld station\r\n");
+
+        TransferSettings(*m_store);
+
+        QCOMPARE(readFile(data + QStringLiteral("/ChannelList.txt")), QByteArray("1\tOld station\r\n"));
+        QVERIFY(!QFileInfo::exists(older));
+        // Nothing could be read to copy, and the newer settings stay as they were.
+        QCOMPARE(keysOf(*m_store, New), QStringList{QStringLiteral("Channel")});
+        QCOMPARE(m_store->read(New, Section, QStringLiteral("Channel"), {}), QStringLiteral("44"));
+        if (!folder)
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     // An older release wrote its settings in the 8-bit code page: accented folders and presets

@@ -154,6 +154,8 @@ private slots:
     void manualRecordingYieldsOnePassEarlier();
     void editsWhileRunningAreFollowed();
     void entryThatCannotRunIsSkippedAndLoggedOncePerReload();
+    void entryOfNoLengthNeverRuns_data();
+    void entryOfNoLengthNeverRuns();
     void entryTunesTheReceiver();
 };
 
@@ -355,6 +357,29 @@ void tst_ScheduleExecutor::entryThatCannotRunIsSkippedAndLoggedOncePerReload()
     QCOMPARE(lines.value(0), QStringLiteral("Scheduled event 4 beginning on channel 40 until Jun 1, 11:00:59 am"));
     f.passAt(on(Saturday, 10, 0, 6));
     QCOMPARE(f.main.log.size(), 4); // no further skip lines between reloads
+}
+
+void tst_ScheduleExecutor::entryOfNoLengthNeverRuns_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::newRow("once") << QStringLiteral("Jun 1, 2030 10:00 AM");
+    QTest::newRow("every day") << QStringLiteral("Jan 15, 1967 10:00 AM");
+    QTest::newRow("every Saturday") << QStringLiteral("Jan 7, 1967 10:00 AM");
+}
+
+// Stored by hand switched on: the editor stores such an entry switched off, and it never runs.
+void tst_ScheduleExecutor::entryOfNoLengthNeverRuns()
+{
+    QFETCH(QString, start);
+    Fixture f(on(Saturday, 9, 0));
+    f.main.entry(1, true, 20, start, QStringLiteral("0:00"));
+    f.reload();
+    QCOMPARE(f.main.log, QStringList{QStringLiteral("Scheduled event 1 will not run: its duration is 0:00")});
+    QCOMPARE(f.passAt(on(Saturday, 10, 0, 2)), QStringList());
+    QCOMPARE(f.passAt(on(Saturday, 10, 0, 30)), QStringList());
+    QCOMPARE(f.main.calls, QStringList());
+    QCOMPARE(f.main.schedule.ScheduleIndex, 0);
+    QCOMPARE(f.main.log.size(), 1);
 }
 
 void tst_ScheduleExecutor::entryTunesTheReceiver()

@@ -232,6 +232,11 @@ void tst_ScheduleFormat::entriesReadAlikeForEditorAndExecutor_data()
                                                          << QStringLiteral("0 1 %1 1:00 1 1 0 0 [] 0").arg(now);
     QTest::newRow("duration of 60 minutes cannot run") << QStringList{QStringLiteral("ScheduleDuration=2:60")}
                                                        << QStringLiteral("0 1 %1 1:00 1 1 0 0 [] 0").arg(now);
+    QTest::newRow("switched on with 0:00 cannot run")
+        << QStringList{QStringLiteral("ScheduleEnabled=1"), QStringLiteral("ScheduleDuration=0:00")}
+        << QStringLiteral("1 1 %1 0:00 1 1 0 0 [] 0").arg(now);
+    QTest::newRow("0:01 runs") << QStringList{QStringLiteral("ScheduleEnabled=1"), QStringLiteral("ScheduleDuration=0:01")}
+                               << QStringLiteral("1 1 %1 0:01 1 1 0 0 [] 1").arg(now);
     QTest::newRow("one-digit minutes read") << QStringList{QStringLiteral("ScheduleDuration=1:5")}
                                             << QStringLiteral("0 1 %1 1:05 1 1 0 0 [] 1").arg(now);
     QTest::newRow("a rate that is no item: none") << QStringList{QStringLiteral("ScheduleMP3BitRate=0 Stereo")}

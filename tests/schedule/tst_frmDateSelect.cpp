@@ -41,6 +41,8 @@ private slots:
     void monthButtonsKeepTheDayWhereTheMonthHasIt_data();
     void monthButtonsKeepTheDayWhereTheMonthHasIt();
     void reopensWhereItWasClosed();
+    void eachPositionKeyCountsOnItsOwn_data();
+    void eachPositionKeyCountsOnItsOwn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -166,6 +168,35 @@ void tst_frmDateSelect::reopensWhereItWasClosed()
     frmDateSelect again(*m_editor);
     QCOMPARE(m_main->settings.value(QStringLiteral("DateSelectLeft")), std::optional<QString>(QStringLiteral("1800")));
     QCOMPARE(again.pos(), QPoint(120, 90));
+}
+
+void tst_frmDateSelect::eachPositionKeyCountsOnItsOwn_data()
+{
+    QTest::addColumn<QString>("top");  // "-": not stored
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("y");        // -1: where it opens with nothing stored
+    QTest::addColumn<int>("x");
+    QTest::newRow("both") << QStringLiteral("1500") << QStringLiteral("1800") << 100 << 120;
+    QTest::newRow("top alone") << QStringLiteral("1500") << QStringLiteral("-") << 100 << -1;
+    QTest::newRow("left alone") << QStringLiteral("-") << QStringLiteral("1800") << -1 << 120;
+    QTest::newRow("top, left no number") << QStringLiteral("1500") << QStringLiteral("abc") << 100 << -1;
+    QTest::newRow("left, top no number") << QStringLiteral("x7") << QStringLiteral("1800") << -1 << 120;
+}
+
+void tst_frmDateSelect::eachPositionKeyCountsOnItsOwn()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    QFETCH(int, y);
+    QFETCH(int, x);
+    m_editor->setSelDate(naive(QDate(2030, 4, 1)));
+    const QPoint unplaced = frmDateSelect(*m_editor).pos();
+    if (top != QLatin1String("-"))
+        QVERIFY(m_main->settings.write(QStringLiteral("DateSelectTop"), top));
+    if (left != QLatin1String("-"))
+        QVERIFY(m_main->settings.write(QStringLiteral("DateSelectLeft"), left));
+    frmDateSelect picker(*m_editor);
+    QCOMPARE(picker.pos(), QPoint(x < 0 ? unplaced.x() : x, y < 0 ? unplaced.y() : y));
 }
 
 QTEST_MAIN(tst_frmDateSelect)

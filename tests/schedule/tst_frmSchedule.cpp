@@ -129,6 +129,7 @@ void tst_frmSchedule::seed()
     entry(4, {"True", "99", "Jul 4, 2030 8:05 AM", "1:5", "True", "False", "0", "0", "0 Stereo"});
     entry(5, {"0", "20", "Jan 11, 1967 6:00 AM", "0:30", "1", "1", "1", "1", "64 Mono"});
     entry(6, {"1", "300", "Jun 2, 2030 1:00 PM", "1:00", "1", "1", "0", "0", ""}); // cannot run
+    entry(9, {"1", "20", "Jun 3, 2030 1:00 PM", "0:00", "1", "1", "0", "0", ""}); // stored by hand: cannot run
 }
 
 void tst_frmSchedule::loadsEachKindOfStoredEntry()
@@ -167,6 +168,9 @@ void tst_frmSchedule::loadsEachKindOfStoredEntry()
     // An entry that cannot run shows switched off, on the default channel.
     QCOMPARE(row(5).chkEnabled->isChecked(), false);
     QCOMPARE(row(5).cboChannel->currentData().toInt(), 1);
+    QCOMPARE(row(8).chkEnabled->isChecked(), false);
+    QCOMPARE(row(8).cboDurationHour->currentText() + QLatin1Char(':') + row(8).cboDurationMinute->currentText(),
+             QStringLiteral("0:00"));
     QCOMPARE(w.Changed(), false);
     QCOMPARE(w.windowTitle(), QStringLiteral("Solvenar Scheduler"));
 }
@@ -203,6 +207,8 @@ void tst_frmSchedule::savingWithoutEditsKeepsEveryKeyText()
     const QStringList after = m_main->keys();
     // The seeded entries are kept to the byte; the missing ones are now stored.
     for (int k = 0; k < 6 * 9; ++k)
+        QCOMPARE(after[k], before[k]);
+    for (int k = 8 * 9; k < 9 * 9; ++k)
         QCOMPARE(after[k], before[k]);
     QVERIFY(!after.join(QLatin1Char('\n')).contains(QLatin1String("missing")));
     QCOMPARE(m_main->settings.value(QStringLiteral("ScheduleMatchGrab10")), std::optional<QString>(QStringLiteral("0")));
