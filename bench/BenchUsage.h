@@ -3,6 +3,7 @@
 // What a benchmark step costs: wall time, processor time and the process's peak resident memory.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 
 #include <sys/resource.h>
 
@@ -52,5 +53,11 @@ private:
     double m_cpu = 0;
     long m_startKiB = 0;
 };
+
+// The case named on the command line, or every case.
+inline QStringList cases(int argc, char **argv, const QStringList &all)
+{
+    return argc > 1 ? QStringList{QString::fromLocal8Bit(argv[1])} : all;
+}
 
 } // namespace solvenar::bench

@@ -100,9 +100,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList kinds = argc > 1 ? QStringList{QString::fromLocal8Bit(argv[1])}
-                                       : QStringList{QStringLiteral("normal"), QStringLiteral("one-line"),
-                                                     QStringLiteral("many-lines")};
+    const QStringList kinds =
+        bench::cases(argc, argv, {QStringLiteral("normal"), QStringLiteral("one-line"), QStringLiteral("many-lines")});
     for (const QString &kind : kinds)
         run(kind);
     return 0;

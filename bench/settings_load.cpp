@@ -110,9 +110,8 @@ void run(const QString &kind)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList kinds = argc > 1 ? QStringList{QString::fromLocal8Bit(argv[1])}
-                                       : QStringList{QStringLiteral("normal"), QStringLiteral("many-keys"),
-                                                     QStringLiteral("long-value")};
+    const QStringList kinds =
+        bench::cases(argc, argv, {QStringLiteral("normal"), QStringLiteral("many-keys"), QStringLiteral("long-value")});
     for (const QString &kind : kinds)
         run(kind);
     return 0;

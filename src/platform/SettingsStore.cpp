@@ -56,7 +56,9 @@ struct FileId
     }
     bool operator==(const FileId &o) const
     {
-        const auto same = [](const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+        const auto same = [](const timespec &a, const timespec &b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
         return exists == o.exists && device == o.device && inode == o.inode && mode == o.mode && size == o.size
             && same(modified, o.modified) && same(changed, o.changed);
     }
