@@ -66,10 +66,14 @@ void StatusClock::tmrClock_Timer()
         w.lblClock->setText(clockText(m_slots->CaptureSlot[static_cast<size_t>(index)].Length / 1000));
     }
 
+    // Whole seconds on both sides: the entry's last second still shows one second left, and the
+    // end's own second shows none.
     const QDateTime end = w.schedule().ScheduleEnd;
-    const QDateTime now = m_clock->now();
-    if (!w.lblRemaining->isHidden() && end.isValid() && now <= end)
-        w.lblRemaining->setText(clockText(now.secsTo(end)));
+    if (!w.lblRemaining->isHidden() && end.isValid()) {
+        const qint64 left = end.toSecsSinceEpoch() - m_clock->now().toSecsSinceEpoch();
+        if (left >= 0)
+            w.lblRemaining->setText(clockText(left));
+    }
 
     m_signalTicks = (m_signalTicks + 1) % SignalEvery;
     if (m_signalTicks == 0) {

@@ -34,6 +34,22 @@ QString trimBlanks(const QString &text)
     return text.mid(first, last - first);
 }
 
+// Numbers of digits joined by single dots, as versions are written: a web page that came back
+// instead of the version file (a network's sign-in page, a "soft 404") has no such first line.
+bool hasVersionForm(QStringView text)
+{
+    bool digitBefore = false;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitBefore = true;
+        else if (c == QLatin1Char('.') && digitBefore)
+            digitBefore = false;
+        else
+            return false;
+    }
+    return digitBefore;
+}
+
 bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -214,7 +230,7 @@ int UpdateCheck::parseVersionFile(QString text, const QString &ownVersion, QStri
         text = text.left(cr);
     }
     text = trimBlanks(text);
-    if (text.isEmpty())
+    if (!hasVersionForm(text))
         return Unreadable;
     if (QString::compare(text, ownVersion, Qt::CaseSensitive) <= 0)
         return Current;

@@ -74,7 +74,8 @@ public:
     QString UpdateEXE(const QString &address);
 
     // The version file's text judged against a version: line ends CR LF, LF or CR, blank lines at
-    // the end ignored, the first line trimmed of blanks and compared as text.
+    // the end ignored, the first line trimmed of blanks and compared as text. A first line that is
+    // not a version (numbers joined by dots) is Unreadable.
     static int parseVersionFile(QString text, const QString &ownVersion, QString &address);
     // The installer's file name: the address's last path segment, empty unless a plain file name.
     static QString installerName(const QString &address);

@@ -5,6 +5,7 @@
 #include "config/MainWindow.h"
 #include "platform/AnsiText.h"
 #include "platform/AppLog.h"
+#include "platform/LastLines.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Paths.h"
 #include "platform/SettingsStore.h"
@@ -35,16 +36,36 @@ int px(int twips)
     return placement::twipsToPixels(twips);
 }
 
-// The log's lines as bytes, without their line ends.
-QList<QByteArray> fileLines(const QByteArray &bytes)
+// A line too long for the list ends in the mark, never inside a character.
+QString entryText(QString text, bool cut = false)
 {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray &line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    return lines;
+    if (text.size() > frmLog::MaxLineLength) {
+        qsizetype keep = frmLog::MaxLineLength;
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        text.truncate(keep);
+        cut = true;
+    }
+    if (cut)
+        text += QChar(frmLog::CutMark);
+    return text;
+}
+
+// A line read only in part may stop inside a UTF-8 character: the broken end is dropped, so that
+// the rest still reads as UTF-8 and not in the 8-bit code page.
+QString entryText(const lastlines::Line &line)
+{
+    QByteArrayView bytes(line.head);
+    if (line.cut) {
+        qsizetype lead = bytes.size() - 1;
+        while (lead > 0 && bytes.size() - lead < 4 && (uchar(bytes.at(lead)) & 0xC0) == 0x80)
+            --lead;
+        const uchar first = lead >= 0 ? uchar(bytes.at(lead)) : 0;
+        const qsizetype length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (bytes.size() - lead < length)
+            bytes.truncate(lead);
+    }
+    return entryText(ansi::decodeUtf8OrAnsi(bytes), line.cut);
 }
 
 } // namespace
@@ -93,24 +114,23 @@ frmLog::~frmLog() = default;
 void frmLog::DoLog(const QString &text)
 {
     if (text == QLatin1String("Load")) {
-        QFile file(m_logFile);
-        if (file.open(QIODevice::ReadOnly)) {
-            QList<QByteArray> lines = fileLines(file.readAll());
-            // Each line is appended and the first removed once 5000 are reached: a long log leaves 4999.
-            constexpr qsizetype kept = MaxLines - 1;
-            if (m_list->count() + lines.size() >= MaxLines) {
-                if (lines.size() >= kept) {
+        // Each line is appended and the first removed once 5000 are reached: a long log leaves 4999,
+        // so only that many are read, from the file's end.
+        constexpr qsizetype kept = MaxLines - 1;
+        constexpr qsizetype maxLineBytes = 4 * qsizetype(MaxLineLength) + 4;
+        if (const std::optional<QList<lastlines::Line>> lines = lastlines::read(m_logFile, kept, maxLineBytes)) {
+            if (m_list->count() + lines->size() >= MaxLines) {
+                if (lines->size() >= kept) {
                     m_list->clear();
-                    lines = lines.mid(lines.size() - kept);
                 } else {
-                    for (qsizetype extra = m_list->count() + lines.size() - kept; extra > 0; --extra)
+                    for (qsizetype extra = m_list->count() + lines->size() - kept; extra > 0; --extra)
                         delete m_list->takeItem(0);
                 }
             }
             QStringList texts;
-            texts.reserve(lines.size());
-            for (const QByteArray &line : lines)
-                texts << ansi::decodeUtf8OrAnsi(line);
+            texts.reserve(lines->size());
+            for (const lastlines::Line &line : *lines)
+                texts << entryText(line);
             m_list->addItems(texts);
         }
     } else if (text == QLatin1String("Clear")) {
@@ -119,7 +139,7 @@ void frmLog::DoLog(const QString &text)
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.close();
     } else {
-        m_list->addItem(text);
+        m_list->addItem(entryText(text));
         while (m_list->count() > MaxLines)
             delete m_list->takeItem(0);
     }
@@ -151,15 +171,10 @@ QString frmLog::lstLog_DblClick()
     const QString folder = paths::privateTempFolder();
     if (folder.isEmpty() || !log.open(QIODevice::ReadOnly))
         return {};
-    QByteArray copy;
-    for (const QByteArray &line : fileLines(log.readAll()))
-        copy += line + "\r\n";
-    log.close();
-
     const QString path = folder + QStringLiteral("/SolvenarLog.txt");
     QFile::remove(path);
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(copy) != copy.size())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !lastlines::copyWithCrLf(log, out))
         return {};
     out.close();
     m_opener(path);

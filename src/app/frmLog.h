@@ -24,6 +24,9 @@ class frmLog : public QWidget
     Q_OBJECT
 public:
     static constexpr int MaxLines = 5000;
+    // Characters of a line the list shows; a longer line is cut and ends in CutMark.
+    static constexpr int MaxLineLength = 4096;
+    static constexpr char16_t CutMark = u'\u2026';
     // Window geometry in twips.
     static constexpr int DefaultWidthTwips = 7200;
     static constexpr int DefaultHeightTwips = 3600;

@@ -116,10 +116,14 @@ QByteArray plainGet(const QString &url, int timeoutMs)
                 socket.write(line + '\n');
         }
     });
+    // An answer is whole only when the server closes within the limit: one byte more than the
+    // limit holds means the rest was never read.
     const auto readSome = [&] {
-        response += socket.read(PlainReadLimit - response.size());
-        if (response.size() >= PlainReadLimit)
+        response += socket.read(PlainReadLimit + 1 - response.size());
+        if (response.size() > PlainReadLimit) {
+            failed = true;
             loop.quit();
+        }
     };
     QObject::connect(&socket, &QTcpSocket::readyRead, &loop, readSome);
     QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
@@ -133,7 +137,7 @@ QByteArray plainGet(const QString &url, int timeoutMs)
     socket.connectToHost(request.connectHost, request.port);
     if (socket.state() != QAbstractSocket::UnconnectedState)
         loop.exec();
-    if (!failed && response.size() < PlainReadLimit)
+    if (!failed)
         readSome();
     socket.abort();
     if (failed)

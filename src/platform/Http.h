@@ -22,7 +22,8 @@ std::optional<QByteArray> fetch(const QUrl &url, const Limits &limits);
 
 // The plain fallback: an HTTP/1.0 GET of the lower-cased address over a socket, "Accept: text/*",
 // one answer of at most 32767 bytes read until the server closes; the body after the headers, or
-// empty when anything fails, the exchange takes longer than timeoutMs or the status is not 2xx.
+// empty when anything fails, the answer is longer, the exchange takes longer than timeoutMs or the
+// status is not 2xx.
 // Runs a nested event loop. The port is 80 unless the address names one.
 QByteArray plainGet(const QString &url, int timeoutMs);
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace solvenar {
@@ -14,11 +15,16 @@ namespace solvenar {
 // reaches the file at once, atomically and under a lock beside it, so that several units and windows
 // writing at the same time never lose each other's keys. A file that exists but cannot be read
 // behaves as empty and refuses writes, so that it is never overwritten with a partial copy.
+// A file is read once and kept, with what this store writes to it, until it changes on disk: a large
+// file costs one read, not one per key.
 class SettingsStore
 {
 public:
     // An empty base folder means the default of the current environment.
     explicit SettingsStore(const QString &baseFolder = QString());
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
 
     static QString defaultBaseFolder();
     QString baseFolder() const { return m_base; }
@@ -37,8 +43,13 @@ public:
     // Removes the key; true also when it was not there.
     bool remove(const QString &application, const QString &section, const QString &key);
 
+    // How often a settings file was read from disk.
+    int fileLoads() const;
+
 private:
+    struct Cache;
     QString m_base;
+    std::unique_ptr<Cache> m_cache;
 };
 
 // One section of the store, the way the program addresses its settings: key, value.

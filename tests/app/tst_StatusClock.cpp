@@ -40,6 +40,8 @@ private slots:
     void onlyARecordingStatusBlinks();
     void elapsedClockShowsTheRunningCapture();
     void remainingTimeCountsDownToTheEntrysEnd();
+    void remainingTimeCountsWholeSeconds_data();
+    void remainingTimeCountsWholeSeconds();
     void clockTextWrapsAfterADay_data();
     void clockTextWrapsAfterADay();
     void minimisingWithoutATrayKeepsTheWindowReachable();
@@ -188,6 +190,35 @@ void tst_StatusClock::remainingTimeCountsDownToTheEntrysEnd()
     clock.advance(5000);
     ticks(1);
     QCOMPARE(w.lblRemaining->text(), S("00:00:00"));
+}
+
+// The time left counts whole seconds on both sides: it reads 00:00:00 only in the end's own second.
+void tst_StatusClock::remainingTimeCountsWholeSeconds_data()
+{
+    QTest::addColumn<QTime>("now"); // on the end's day, or the day before when after the end
+    QTest::addColumn<bool>("dayBefore");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a day and a half ahead, .001 s in") << QTime(12, 0, 0, 1) << true << S("01:30:10");
+    QTest::newRow("last second begun") << QTime(13, 30, 9, 1) << false << S("00:00:01");
+    QTest::newRow("last second nearly over") << QTime(13, 30, 9, 999) << false << S("00:00:01");
+    QTest::newRow("the end second") << QTime(13, 30, 10, 0) << false << S("00:00:00");
+    QTest::newRow("within the end second") << QTime(13, 30, 10, 1) << false << S("00:00:00");
+    QTest::newRow("past the end: unchanged") << QTime(13, 30, 11, 1) << false << S("unchanged");
+}
+
+void tst_StatusClock::remainingTimeCountsWholeSeconds()
+{
+    QFETCH(QTime, now);
+    QFETCH(bool, dayBefore);
+    QFETCH(QString, text);
+    frmSolvenar &w = *m_window;
+    ManualClock clock(QDateTime(QDate(2026, 3, dayBefore ? 1 : 2), now));
+    w.statusClock().setClock(clock);
+    w.schedule().ScheduleEnd = QDateTime(QDate(2026, 3, 2), QTime(13, 30, 10));
+    w.lblRemaining->setVisible(true);
+    w.lblRemaining->setText(S("unchanged"));
+    ticks(1);
+    QCOMPARE(w.lblRemaining->text(), text);
 }
 
 void tst_StatusClock::clockTextWrapsAfterADay_data()

@@ -87,6 +87,9 @@ private slots:
     void versionFile();
     void noServerGivesTheErrorOnlyWhenAsked();
     void fallbackSpeaksPlainHttp();
+    void fallbackRefusesAnAnswerCutAtItsLimit_data();
+    void fallbackRefusesAnAnswerCutAtItsLimit();
+    void oversizedVersionFileIsAnError();
     void slowServerNeitherFreezesNorHoldsTheFallback();
     void installerDownload_data();
     void installerDownload();
@@ -173,6 +176,15 @@ void tst_UpdateCheck::versionFile_data()
     QTest::newRow("blank first line") << QByteArray("   \nhttp://h/a.sh") << 200 << 2 << QString() << error;
     QTest::newRow("empty file") << QByteArray() << 200 << 2 << QString() << error;
     QTest::newRow("404 with HTML") << QByteArray("<html>999.999.999</html>") << 404 << 2 << QString() << error;
+    // A 2xx page that is no version file: a network's sign-in page, a "soft 404".
+    QTest::newRow("sign-in page") << QByteArray("<!DOCTYPE html>\n<html><head><title>Sign in</title></head></html>\n")
+                                  << 200 << 2 << QString() << error;
+    QTest::newRow("soft 404") << QByteArray("Page not found\r\nhttp://h/a.sh\r\n") << 200 << 2 << QString() << error;
+    QTest::newRow("text after the version") << QByteArray("003.001.000 beta\nhttp://h/a.sh") << 200 << 2 << QString() << error;
+    QTest::newRow("letters in the version") << QByteArray("003.0a1.000\nhttp://h/a.sh") << 200 << 2 << QString() << error;
+    QTest::newRow("empty number") << QByteArray("003..000\nhttp://h/a.sh") << 200 << 2 << QString() << error;
+    QTest::newRow("dots alone") << QByteArray(" . \nhttp://h/a.sh") << 200 << 2 << QString() << error;
+    QTest::newRow("blank inside") << QByteArray("003. 001.000\nhttp://h/a.sh") << 200 << 2 << QString() << error;
 }
 
 void tst_UpdateCheck::versionFile()
@@ -229,6 +241,54 @@ void tst_UpdateCheck::fallbackSpeaksPlainHttp()
     m_server->route(S("/newversion.txt"), {200, QByteArray("003.000.031\r\nhttp://h/x.sh\r\n"), 0});
     QCOMPARE(http::plainGet(m_server->base() + S("/NewVersion.txt"), 5000), QByteArray("003.000.031\r\nhttp://h/x.sh\r\n"));
     QCOMPARE(http::plainGet(m_server->base() + S("/missing.txt"), 5000), QByteArray());
+}
+
+// The fallback's answer is whole only when the server closes within its 32767 bytes.
+void tst_UpdateCheck::fallbackRefusesAnAnswerCutAtItsLimit_data()
+{
+    QTest::addColumn<int>("extra"); // bytes beyond the limit
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("one byte short of the limit") << -1 << true;
+    QTest::newRow("exactly the limit") << 0 << true;
+    QTest::newRow("one byte over") << 1 << false;
+    QTest::newRow("a megabyte over") << (1 << 20) << false;
+}
+
+void tst_UpdateCheck::fallbackRefusesAnAnswerCutAtItsLimit()
+{
+    QFETCH(int, extra);
+    QFETCH(bool, whole);
+    constexpr int Limit = 32767;
+    // The loopback server's headers for a body of this size; the body fills the answer to the size.
+    const auto headers = [](qsizetype body) {
+        return "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+               + QByteArray::number(body) + "\r\nConnection: close\r\n\r\n";
+    };
+    const qsizetype answer = Limit + extra;
+    qsizetype body = answer - headers(answer).size();
+    body = answer - headers(body).size();
+    QCOMPARE(headers(body).size() + body, answer);
+    QByteArray text = "003.001.000\r\nhttp://h/a.sh\r\n";
+    text += QByteArray(body - text.size(), '\n');
+    m_server->route(S("/newversion.txt"), {200, text, 0});
+    QCOMPARE(http::plainGet(m_server->base() + S("/NewVersion.txt"), 5000), whole ? text : QByteArray());
+}
+
+// A version file over the size limit is refused by the normal fetch; the fallback's first 32767
+// bytes of it are no version file either.
+void tst_UpdateCheck::oversizedVersionFileIsAnError()
+{
+    const QByteArray text = "003.001.000\r\nhttp://h/a.sh\r\n" + QByteArray(2 << 20, ' ');
+    serveVersion(text);
+    m_server->route(S("/newversion.txt"), {200, text, 0});
+    QString address = S("untouched");
+    QCOMPARE(m_check->CheckNewVersion(address), int(UpdateCheck::Unreadable));
+    QCOMPARE(address, QString());
+    QVERIFY(m_server->requests().contains(S("GET /newversion.txt HTTP/1.0")));
+    m_boxes.answers = {QMessageBox::Yes};
+    m_check->mnuCheckUpdate_Click(false);
+    QCOMPARE(m_boxes.titles(), QStringList{S("Error")});
+    QCOMPARE(m_stops, 0);
 }
 
 void tst_UpdateCheck::slowServerNeitherFreezesNorHoldsTheFallback()

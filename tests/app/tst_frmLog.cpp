@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,14 @@ QByteArray numberedLines(int count)
     return bytes;
 }
 
+// A line of the file as the program would have logged it.
+QString ansiOrUtf8(const QByteArray &line)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : text;
+}
+
 } // namespace
 
 // The log window, offscreen, on a log file in a per-test folder.
@@ -53,6 +62,9 @@ private slots:
     void lineLimits_data();
     void lineLimits();
     void anOlderReleasesEightBitLinesKeepTheirLetters();
+    void anOverLongLineIsCutWithAMark_data();
+    void anOverLongLineIsCutWithAMark();
+    void aLargeLogLoadsItsLastLines();
     void clearAsksThenEmptiesListAndFile();
     void closeBoxHidesUntickesAndSavesThePosition();
     void theBoxShowsTheWindowLoadedAtStartUp();
@@ -156,6 +168,67 @@ void tst_frmLog::anOlderReleasesEightBitLinesKeepTheirLetters()
     QCOMPARE(log->lstLog().count(), 2);
     QCOMPARE(log->lstLog().item(0)->text(), S("Dec 3, 2004 07:05:09 Recorded: Beyonc\u00e9 - Caf\u00e9"));
     QCOMPARE(log->lstLog().item(1)->text(), S("Mar 1, 2026 07:05:09 Recorded: Bj\u00f6rk"));
+}
+
+void tst_frmLog::anOverLongLineIsCutWithAMark_data()
+{
+    const QString mark(QChar(frmLog::CutMark));
+    const int max = frmLog::MaxLineLength;
+    const QString emoji = S("\U0001F600");
+    QTest::addColumn<QByteArray>("line"); // as the file holds it, without its end
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("as long as the list takes") << QByteArray(max, 'x') << QString(max, QLatin1Char('x'));
+    QTest::newRow("one character more") << QByteArray(max + 1, 'x') << QString(max, QLatin1Char('x')) + mark;
+    QTest::newRow("megabytes of one line") << QByteArray(3 << 20, 'x') << QString(max, QLatin1Char('x')) + mark;
+    QTest::newRow("UTF-8 letters") << QByteArray("\xc3\xa9").repeated(3 << 16) << S("\u00e9").repeated(max) + mark;
+    QTest::newRow("8-bit letters") << QByteArray("\xe9").repeated(3 << 16) << S("\u00e9").repeated(max) + mark;
+    QTest::newRow("no half character at the cut") << "a" + emoji.toUtf8().repeated(3 << 14)
+                                                   << S("a") + emoji.repeated(max / 2 - 1) + mark;
+}
+
+// A log of one huge line costs the window no more than the characters it shows.
+void tst_frmLog::anOverLongLineIsCutWithAMark()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, entry);
+    writeLog("Mar 1, 2026 07:05:09 Started\r\n" + line + "\r\nMar 1, 2026 07:05:10 Recorded\r\n");
+    auto log = makeLog();
+    log->DoLog(S("Load"));
+    QCOMPARE(log->lstLog().count(), 3);
+    QCOMPARE(log->lstLog().item(0)->text(), S("Mar 1, 2026 07:05:09 Started"));
+    QCOMPARE(log->lstLog().item(1)->text(), entry);
+    QCOMPARE(log->lstLog().item(2)->text(), S("Mar 1, 2026 07:05:10 Recorded"));
+
+    // A line logged while the program runs is cut the same way.
+    const QString logged = ansiOrUtf8(line);
+    log->DoLog(logged);
+    QCOMPARE(log->lstLog().count(), 4);
+    QCOMPARE(log->lstLog().item(3)->text(), entry);
+    QCOMPARE(log->lstLog().currentRow(), 3);
+}
+
+// A large log of ordinary lines: the window keeps its last 4999, whatever lies before them.
+void tst_frmLog::aLargeLogLoadsItsLastLines()
+{
+    QByteArray bytes = "Mar 1, 2026 07:05:09 " + QByteArray(4 << 20, 'y') + "\n";
+    bytes += numberedLines(200000);
+    writeLog(bytes);
+    auto log = makeLog();
+    log->DoLog(S("Load"));
+    QListWidget &list = log->lstLog();
+    QCOMPARE(list.count(), 4999);
+    QCOMPARE(list.item(0)->text(), S("line 195002"));
+    QCOMPARE(list.item(4998)->text(), S("line 200000"));
+    QCOMPARE(list.currentRow(), 4998);
+
+    // Fewer lines than that: the huge first line comes too, cut.
+    writeLog(bytes.left(bytes.indexOf("line 11\r\n")));
+    auto shorter = makeLog();
+    shorter->DoLog(S("Load"));
+    QCOMPARE(shorter->lstLog().count(), 11);
+    QCOMPARE(shorter->lstLog().item(0)->text(),
+             S("Mar 1, 2026 07:05:09 ") + QString(frmLog::MaxLineLength - 21, QLatin1Char('y')) + QChar(frmLog::CutMark));
+    QCOMPARE(shorter->lstLog().item(10)->text(), S("line 10"));
 }
 
 void tst_frmLog::clearAsksThenEmptiesListAndFile()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +216,86 @@ private slots:
             QCOMPARE(first.read(App, Sec, QStringLiteral("second%1").arg(i), QString()), QString::number(-i));
             QCOMPARE(second.read(App, Sec, QStringLiteral("first%1").arg(i), QString()), QString::number(i));
         }
+    }
+
+    // A large file is read once for all the keys start-up asks for, and a write does not read it
+    // again: the store keeps what it read and what it wrote.
+    void aLargeFileIsReadOnce()
+    {
+        SettingsStore store(m_dir.path());
+        const QString path = store.filePath(App, Sec);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QByteArray bytes = "[Solvenar]\r\n";
+        for (int n = 0; n < 100000; ++n)
+            bytes += "Leftover" + QByteArray::number(n) + "=some value\r\n";
+        bytes += "Notes=" + QByteArray(4 << 20, 'x') + "\r\nchannel=52\r\nChannel=60\r\nFileDir=/home/jos\xe9\r\n";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(store.read(App, Sec, QStringLiteral("CHANNEL"), QString()), QStringLiteral("52"));
+            QCOMPARE(store.read(App, Sec, QStringLiteral("FileDir"), QString()), QStringLiteral("/home/jos\u00e9"));
+            QCOMPARE(store.read(App, Sec, QStringLiteral("leftover99999"), QString()), QStringLiteral("some value"));
+            QCOMPARE(store.read(App, Sec, QStringLiteral("Notes"), QString()).size(), qsizetype(4 << 20));
+            for (int n = 0; n < 200; ++n)
+                QCOMPARE(store.read(App, Sec, QStringLiteral("Missing%1").arg(n), QStringLiteral("d")), QStringLiteral("d"));
+        }
+        QCOMPARE(store.fileLoads(), 1);
+
+        QVERIFY(store.write(App, Sec, QStringLiteral("channel"), QStringLiteral("20")));
+        QVERIFY(store.write(App, Sec, QStringLiteral("MainTop"), QStringLiteral("1200")));
+        QVERIFY(store.remove(App, Sec, QStringLiteral("Leftover5")));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Channel"), QString()), QStringLiteral("20"));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("maintop"), QString()), QStringLiteral("1200"));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Leftover5"), QStringLiteral("gone")), QStringLiteral("gone"));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Leftover6"), QString()), QStringLiteral("some value"));
+        QCOMPARE(store.fileLoads(), 1);
+
+        // What reached the file is the file as it was, with the three changes, in LF lines.
+        QByteArray expected = bytes;
+        expected.replace("\r\n", "\n");
+        expected.replace("\nchannel=52\n", "\nchannel=20\n");
+        expected.replace("\nLeftover5=some value\n", "\n");
+        expected += "MainTop=1200\n";
+        QCOMPARE(fileBytes(path), expected);
+        QCOMPARE(SettingsStore(m_dir.path()).read(App, Sec, QStringLiteral("channel"), QString()), QStringLiteral("20"));
+    }
+
+    // What another unit, window or editor changed in the file is seen at the next read, also when
+    // the file keeps its size or its place on disk.
+    void changesOnDiskAreSeen()
+    {
+        SettingsStore store(m_dir.path());
+        SettingsStore other(m_dir.path());
+        const QString path = store.filePath(App, Sec);
+        QVERIFY(store.write(App, Sec, QStringLiteral("Channel"), QStringLiteral("10")));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Channel"), QString()), QStringLiteral("10"));
+
+        QVERIFY(other.write(App, Sec, QStringLiteral("Channel"), QStringLiteral("11")));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Channel"), QString()), QStringLiteral("11"));
+
+        // Rewritten in place, same size.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 3));
+        f.write("12\n");
+        f.close();
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Channel"), QString()), QStringLiteral("12"));
+
+        // A write after another's keeps the other's key.
+        QVERIFY(other.write(App, Sec, QStringLiteral("Preset1"), QStringLiteral("8 - Eighties")));
+        QVERIFY(store.write(App, Sec, QStringLiteral("Channel"), QStringLiteral("13")));
+        QCOMPARE(other.read(App, Sec, QStringLiteral("Preset1"), QString()), QStringLiteral("8 - Eighties"));
+        QCOMPARE(fileBytes(path), QByteArray("[Solvenar]\nChannel=13\nPreset1=8 - Eighties\n"));
+
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Channel"), QStringLiteral("gone")), QStringLiteral("gone"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Solvenar]\nChannel=14\n");
+        f.close();
+        QCOMPARE(store.read(App, Sec, QStringLiteral("Channel"), QString()), QStringLiteral("14"));
     }
 
     void sectionObjectAddressesItsSection()
