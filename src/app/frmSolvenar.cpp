@@ -2,6 +2,7 @@
 
 #include "app/MainMenus.h"
 #include "app/StatusClock.h"
+#include "config/ConfigChoices.h"
 #include "channels/frmChannels.h"
 #include "platform/AppLog.h"
 #include "platform/Paths.h"
@@ -301,6 +302,9 @@ void frmSolvenar::LoadSettings()
 {
     m_opt.load(m_settings, placement::pixelsToTwips(y()), placement::pixelsToTwips(x()),
                paths::defaultOutputFolder());
+    if (m_opt.UnknownFileFormat)
+        DoLog(QStringLiteral("Unknown file format \"") + *m_opt.UnknownFileFormat + QStringLiteral("\", using ")
+              + m_opt.FileFormat);
     restorePosition();
     // A stored channel the receiver cannot carry (a damaged setting) never becomes the tuned one.
     if (m_opt.Channel >= Tuning::FirstChannel && m_opt.Channel <= Tuning::LastChannel)
@@ -359,9 +363,11 @@ void frmSolvenar::setFileDir(const QString &folder)
 void frmSolvenar::setFileFormat(const QString &format)
 {
     // Another format ends any recording in progress; the encoders follow only through SetFileSpecs.
-    if (format != m_opt.FileFormat)
+    // The same format in another letter case is no other format.
+    const QString known = configchoices::knownFileFormat(format).value_or(configchoices::defaultFileFormat());
+    if (known != m_opt.FileFormat)
         cmdStop_Click();
-    m_opt.FileFormat = format;
+    m_opt.FileFormat = known;
 }
 
 void frmSolvenar::setMultiUnit(const QString &unit)

@@ -124,7 +124,7 @@ public:
     MainMenus &menus() { return *m_menus; }
     StatusClock &statusClock() { return *m_statusClock; }
 
-    // ---- TunedChannelView (Wholecut and cmdRecord_Click serve RecordingHandOver as well)
+    // ---- TunedChannelView (CheckWholecut and cmdRecord_Click serve RecordingHandOver as well)
     void setLblChannel(const QString &text) override;
     void setLblGenre(const QString &text) override;
     void setLblArtist(const QString &text) override;

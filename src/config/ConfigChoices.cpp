@@ -42,6 +42,20 @@ QStringList fileFormats()
             QStringLiteral("RAW"), QStringLiteral("G726"), QStringLiteral("OGG")};
 }
 
+std::optional<QString> knownFileFormat(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    for (const QString &format : fileFormats())
+        if (trimmed.compare(format, Qt::CaseInsensitive) == 0)
+            return format;
+    return std::nullopt;
+}
+
+QString defaultFileFormat()
+{
+    return QStringLiteral("MP3");
+}
+
 QList<Item> parseDevices(const QString &devices)
 {
     QList<Item> items;

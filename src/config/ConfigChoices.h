@@ -27,6 +27,11 @@ QList<Item> maxLengthItems();
 QList<Item> songDelayItems();
 // The output formats, in the order the list shows them.
 QStringList fileFormats();
+// The output format a stored or given name stands for, letter case and blanks around it aside, under
+// its own name ("wav" is "WAV"); nothing when it is none of the six.
+std::optional<QString> knownFileFormat(const QString &name);
+// The format taken when the stored one is none of the six.
+QString defaultFileFormat();
 
 // The recording devices of the main window's device text ("<name>#<number>%" one after another).
 // A damaged entry ends the list: one without "#", or whose number is no number, is left out with

@@ -3,13 +3,15 @@
 #include "config/Conversions.h"
 #include "platform/SettingsStore.h"
 
+#include <optional>
+#include <utility>
+
 namespace solvenar {
 
 using namespace conversions;
 
 namespace {
 
-// Saving writes each field in its stored form; loading assigns only convertible texts.
 void put(SettingsSection &s, const char *key, int value)
 {
     s.write(QLatin1String(key), fromInteger(value));
@@ -18,20 +20,124 @@ void putBool(SettingsSection &s, const char *key, bool value)
 {
     s.write(QLatin1String(key), fromBoolean(value));
 }
-void getInt(const SettingsSection &s, const char *key, int def, int &target)
+
+// The values a dialog offers for one number: a list, or a range when the list is empty.
+struct Offered
 {
-    readInteger(s, QLatin1String(key), def, target);
+    Offered(QList<int> list) : values(std::move(list)) {}
+    Offered(encoderchoices::Range range) : minimum(range.minimum), maximum(range.maximum) {}
+    bool contains(int v) const { return values.isEmpty() ? v >= minimum && v <= maximum : values.contains(v); }
+
+    QList<int> values;
+    int minimum = 0;
+    int maximum = 0;
+};
+
+// One stored key of a record: a 16-bit Integer, a 32-bit Long or a switch.
+template <typename R>
+struct Key
+{
+    const char *name;
+    int R::*number = nullptr;
+    bool R::*flag = nullptr;
+    bool isLong = false;
+    Offered offered = Offered(QList<int>{});
+};
+
+template <typename R>
+Key<R> integer(const char *name, int R::*field, Offered offered)
+{
+    return {name, field, nullptr, false, std::move(offered)};
 }
-void getLong(const SettingsSection &s, const char *key, int def, int &target)
+template <typename R>
+Key<R> longInteger(const char *name, int R::*field, Offered offered)
 {
-    readLong(s, QLatin1String(key), def, target);
+    return {name, field, nullptr, true, std::move(offered)};
 }
-void getBool(const SettingsSection &s, const char *key, bool def, bool &target)
+template <typename R>
+Key<R> flag(const char *name, bool R::*field)
 {
-    readBoolean(s, QLatin1String(key), def, target);
+    return {name, nullptr, field};
+}
+
+// The default always counts as offered (RAW's "none chosen yet" is one no button shows).
+template <typename R>
+bool usableNumber(const Key<R> &k, int value, const R &defaults)
+{
+    return value == defaults.*k.number || k.offered.contains(value);
+}
+
+template <typename R>
+void loadKeys(R &r, const SettingsSection &s, const QList<Key<R>> &keys)
+{
+    const R d = R::defaults();
+    for (const Key<R> &k : keys) {
+        const QLatin1String name(k.name);
+        if (k.flag) {
+            r.*k.flag = toBoolean(s.read(name, fromBoolean(d.*k.flag))).value_or(d.*k.flag);
+            continue;
+        }
+        const QString text = s.read(name, fromInteger(d.*k.number));
+        const std::optional<int> v = k.isLong ? toLong(text) : toInteger(text);
+        r.*k.number = v && usableNumber(k, *v, d) ? *v : d.*k.number;
+    }
+}
+
+template <typename R>
+R usableOf(const R &r, const QList<Key<R>> &keys)
+{
+    const R d = R::defaults();
+    R out = r;
+    for (const Key<R> &k : keys)
+        if (k.number && !usableNumber(k, out.*k.number, d))
+            out.*k.number = d.*k.number;
+    return out;
 }
 
 } // namespace
+
+namespace encoderchoices {
+
+QList<int> mp3SampleRates()
+{
+    return {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+}
+QList<int> mp3Bitrates()
+{
+    return {8, 16, 24, 32, 48, 56, 64, 96, 112, 128, 160, 192, 224, 256, 320};
+}
+QList<int> oggBitrates()
+{
+    return {112, 128, 160, 192, 256, 320};
+}
+QList<int> tenSampleRates()
+{
+    return {6000, 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+}
+QList<int> eightSampleRates()
+{
+    return {8000, 11025, 16000, 22050, 24000, 44100, 32000, 48000};
+}
+QList<int> channelCounts()
+{
+    return {1, 2};
+}
+QList<int> g726Bits()
+{
+    return {2, 3, 4, 5};
+}
+QList<int> rawCompressions()
+{
+    return {1, 2, 3};
+}
+QList<int> wavBits()
+{
+    return {8, 16};
+}
+
+} // namespace encoderchoices
+
+using namespace encoderchoices;
 
 // ---- G.726 (its prefix is "726")
 
@@ -40,10 +146,22 @@ G726Options G726Options::defaults()
     return {44100, 4};
 }
 
+static const QList<Key<G726Options>> &g726Keys()
+{
+    using R = G726Options;
+    static const QList<Key<R>> keys{longInteger("726_Frequency", &R::Frequency, tenSampleRates()),
+                                    integer("726_Bits", &R::Bits, g726Bits())};
+    return keys;
+}
+
+G726Options G726Options::usable() const
+{
+    return usableOf(*this, g726Keys());
+}
+
 void G726Options::load(const SettingsSection &s)
 {
-    getLong(s, "726_Frequency", 44100, Frequency);
-    getInt(s, "726_Bits", 4, Bits);
+    loadKeys(*this, s, g726Keys());
 }
 
 void G726Options::save(SettingsSection &s) const
@@ -84,33 +202,46 @@ MP3Options MP3Options::defaults()
     return o;
 }
 
+static const QList<Key<MP3Options>> &mp3Keys()
+{
+    using R = MP3Options;
+    static const QList<Key<R>> keys{
+        longInteger("MP3_Frequency", &R::Frequency, mp3SampleRates()),
+        integer("MP3_Bitrate", &R::Bitrate, mp3Bitrates()),
+        integer("MP3_Channels", &R::Channels, channelCounts()),
+        integer("MP3_Quality", &R::Quality, mp3Quality),
+        flag("MP3_HighPassFilter", &R::HighPassFilter),
+        integer("MP3_HighPassFilterFreq", &R::HighPassFilterFreq, mp3FilterHz),
+        integer("MP3_HighPassFilterWidth", &R::HighPassFilterWidth, mp3FilterHz),
+        flag("MP3_LowPassFilter", &R::LowPassFilter),
+        integer("MP3_LowPassFilterFreq", &R::LowPassFilterFreq, mp3FilterHz),
+        integer("MP3_LowPassFilterWidth", &R::LowPassFilterWidth, mp3FilterHz),
+        integer("MP3_VBRCodingMethod", &R::VBRCodingMethod, mp3CodingMethod),
+        integer("MP3_VBRMaxBitrate", &R::VBRMaxBitrate, mp3Bitrates()),
+        integer("MP3_VBRQuality", &R::VBRQuality, mp3VbrQuality),
+        flag("MP3_VBRHeader", &R::VBRHeader),
+        flag("MP3_VBREnforceMinBitRate", &R::VBREnforceMinBitRate),
+        integer("MP3_VBRTargetBitrate", &R::VBRTargetBitrate, mp3AbrTarget),
+        flag("MP3_IncludeCRC", &R::IncludeCRC),
+        flag("MP3_ComplyISO", &R::ComplyISO),
+        flag("MP3_DifferentBlockTypes", &R::DifferentBlockTypes),
+        flag("MP3_ShortBlocks", &R::ShortBlocks),
+        flag("MP3_", &R::BitReservoir),
+        integer("MP3_ATHControl", &R::ATHControl, mp3AthControl),
+        integer("MP3_DeEmphasis", &R::DeEmphasis, mp3DeEmphasis),
+        integer("MP3_TypeStereo", &R::TypeStereo, mp3StereoType),
+    };
+    return keys;
+}
+
+MP3Options MP3Options::usable() const
+{
+    return usableOf(*this, mp3Keys());
+}
+
 void MP3Options::load(const SettingsSection &s)
 {
-    const MP3Options d = defaults();
-    getLong(s, "MP3_Frequency", d.Frequency, Frequency);
-    getInt(s, "MP3_Bitrate", d.Bitrate, Bitrate);
-    getInt(s, "MP3_Channels", d.Channels, Channels);
-    getInt(s, "MP3_Quality", d.Quality, Quality);
-    getBool(s, "MP3_HighPassFilter", d.HighPassFilter, HighPassFilter);
-    getInt(s, "MP3_HighPassFilterFreq", d.HighPassFilterFreq, HighPassFilterFreq);
-    getInt(s, "MP3_HighPassFilterWidth", d.HighPassFilterWidth, HighPassFilterWidth);
-    getBool(s, "MP3_LowPassFilter", d.LowPassFilter, LowPassFilter);
-    getInt(s, "MP3_LowPassFilterFreq", d.LowPassFilterFreq, LowPassFilterFreq);
-    getInt(s, "MP3_LowPassFilterWidth", d.LowPassFilterWidth, LowPassFilterWidth);
-    getInt(s, "MP3_VBRCodingMethod", d.VBRCodingMethod, VBRCodingMethod);
-    getInt(s, "MP3_VBRMaxBitrate", d.VBRMaxBitrate, VBRMaxBitrate);
-    getInt(s, "MP3_VBRQuality", d.VBRQuality, VBRQuality);
-    getBool(s, "MP3_VBRHeader", d.VBRHeader, VBRHeader);
-    getBool(s, "MP3_VBREnforceMinBitRate", d.VBREnforceMinBitRate, VBREnforceMinBitRate);
-    getInt(s, "MP3_VBRTargetBitrate", d.VBRTargetBitrate, VBRTargetBitrate);
-    getBool(s, "MP3_IncludeCRC", d.IncludeCRC, IncludeCRC);
-    getBool(s, "MP3_ComplyISO", d.ComplyISO, ComplyISO);
-    getBool(s, "MP3_DifferentBlockTypes", d.DifferentBlockTypes, DifferentBlockTypes);
-    getBool(s, "MP3_ShortBlocks", d.ShortBlocks, ShortBlocks);
-    getBool(s, "MP3_", d.BitReservoir, BitReservoir);
-    getInt(s, "MP3_ATHControl", d.ATHControl, ATHControl);
-    getInt(s, "MP3_DeEmphasis", d.DeEmphasis, DeEmphasis);
-    getInt(s, "MP3_TypeStereo", d.TypeStereo, TypeStereo);
+    loadKeys(*this, s, mp3Keys());
 }
 
 void MP3Options::save(SettingsSection &s) const
@@ -148,14 +279,26 @@ OggOptions OggOptions::defaults()
     return {160, 128, 192, false, 4, false};
 }
 
+static const QList<Key<OggOptions>> &oggKeys()
+{
+    using R = OggOptions;
+    static const QList<Key<R>> keys{integer("OGG_Bitrate", &R::Bitrate, oggBitrates()),
+                                    integer("OGG_MinBitrate", &R::MinBitrate, oggBitrates()),
+                                    integer("OGG_MaxBitrate", &R::MaxBitrate, oggBitrates()),
+                                    flag("OGG_VbrEnabled", &R::VbrEnabled),
+                                    integer("OGG_Quality", &R::Quality, oggQuality),
+                                    flag("OGG_QualityEnabled", &R::QualityEnabled)};
+    return keys;
+}
+
+OggOptions OggOptions::usable() const
+{
+    return usableOf(*this, oggKeys());
+}
+
 void OggOptions::load(const SettingsSection &s)
 {
-    getInt(s, "OGG_Bitrate", 160, Bitrate);
-    getInt(s, "OGG_MinBitrate", 128, MinBitrate);
-    getInt(s, "OGG_MaxBitrate", 192, MaxBitrate);
-    getBool(s, "OGG_VbrEnabled", false, VbrEnabled);
-    getInt(s, "OGG_Quality", 4, Quality);
-    getBool(s, "OGG_QualityEnabled", false, QualityEnabled);
+    loadKeys(*this, s, oggKeys());
 }
 
 void OggOptions::save(SettingsSection &s) const
@@ -175,11 +318,23 @@ RAWOptions RAWOptions::defaults()
     return {44100, 0, 2};
 }
 
+static const QList<Key<RAWOptions>> &rawKeys()
+{
+    using R = RAWOptions;
+    static const QList<Key<R>> keys{longInteger("RAW_Frequency", &R::Frequency, tenSampleRates()),
+                                    integer("RAW_Compression", &R::Compression, rawCompressions()),
+                                    integer("RAW_Channels", &R::Channels, channelCounts())};
+    return keys;
+}
+
+RAWOptions RAWOptions::usable() const
+{
+    return usableOf(*this, rawKeys());
+}
+
 void RAWOptions::load(const SettingsSection &s)
 {
-    getLong(s, "RAW_Frequency", 44100, Frequency);
-    getInt(s, "RAW_Compression", 0, Compression);
-    getInt(s, "RAW_Channels", 2, Channels);
+    loadKeys(*this, s, rawKeys());
 }
 
 void RAWOptions::save(SettingsSection &s) const
@@ -196,9 +351,21 @@ VOXOptions VOXOptions::defaults()
     return {44100};
 }
 
+static const QList<Key<VOXOptions>> &voxKeys()
+{
+    using R = VOXOptions;
+    static const QList<Key<R>> keys{longInteger("VOX_Frequency", &R::Frequency, eightSampleRates())};
+    return keys;
+}
+
+VOXOptions VOXOptions::usable() const
+{
+    return usableOf(*this, voxKeys());
+}
+
 void VOXOptions::load(const SettingsSection &s)
 {
-    getLong(s, "VOX_Frequency", 44100, Frequency);
+    loadKeys(*this, s, voxKeys());
 }
 
 void VOXOptions::save(SettingsSection &s) const
@@ -213,11 +380,23 @@ WAVOptions WAVOptions::defaults()
     return {44100, 2, 16};
 }
 
+static const QList<Key<WAVOptions>> &wavKeys()
+{
+    using R = WAVOptions;
+    static const QList<Key<R>> keys{longInteger("WAV_Frequency", &R::Frequency, eightSampleRates()),
+                                    integer("WAV_Channels", &R::Channels, channelCounts()),
+                                    integer("WAV_Bits", &R::Bits, wavBits())};
+    return keys;
+}
+
+WAVOptions WAVOptions::usable() const
+{
+    return usableOf(*this, wavKeys());
+}
+
 void WAVOptions::load(const SettingsSection &s)
 {
-    getLong(s, "WAV_Frequency", 44100, Frequency);
-    getInt(s, "WAV_Channels", 2, Channels);
-    getInt(s, "WAV_Bits", 16, Bits);
+    loadKeys(*this, s, wavKeys());
 }
 
 void WAVOptions::save(SettingsSection &s) const

@@ -1,14 +1,50 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace solvenar {
 
 class SettingsSection;
 
+// What the encoder dialogs offer for each stored value. A stored value outside these is one the
+// encoder may not be able to use, and the key's default stands in for it, both where the settings
+// are read and in the dialogs; the dialogs build their lists, steps and ranges from here.
+namespace encoderchoices {
+
+struct Range
+{
+    int minimum;
+    int maximum;
+};
+
+QList<int> mp3SampleRates();   // the MP3 dialog's list, in its order
+QList<int> mp3Bitrates();      // the MP3 dialog's bit-rate slider steps
+QList<int> oggBitrates();      // the Ogg Vorbis dialog's bit-rate slider steps
+QList<int> tenSampleRates();   // the G.726 and RAW dialogs' rates, by button index
+QList<int> eightSampleRates(); // the VOX and WAV dialogs' rates, by button index
+QList<int> channelCounts();    // mono, stereo
+QList<int> g726Bits();
+QList<int> rawCompressions();  // 16-bit PCM, A-law, mu-law
+QList<int> wavBits();
+
+inline constexpr Range mp3Quality{0, 9};
+inline constexpr Range mp3FilterHz{0, 48000};
+inline constexpr Range mp3CodingMethod{-1, 4}; // -1 constant bit rate
+inline constexpr Range mp3VbrQuality{0, 9};
+inline constexpr Range mp3AbrTarget{4, 320};
+inline constexpr Range mp3AthControl{0, 3};
+inline constexpr Range mp3DeEmphasis{0, 2};
+inline constexpr Range mp3StereoType{1, 4};
+inline constexpr Range oggQuality{0, 10};
+
+} // namespace encoderchoices
+
 // The encoder settings of each output format, held by the main window and handed to the encoder
 // dialogs only as whole copies. Each record loads and saves its own keys ("<prefix>_<field>"); saving
-// writes every key, in the alphabetical order of the field names.
+// writes every key, in the alphabetical order of the field names. Loading takes the key's default for
+// a text that is no number (or no switch) and for a number its dialog does not offer; usable() does
+// the same to a record in memory.
 
 struct G726Options
 {
@@ -16,6 +52,7 @@ struct G726Options
     int Bits = 0;      // bits per sample
 
     static G726Options defaults();
+    G726Options usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
     friend bool operator==(const G726Options &, const G726Options &) = default;
@@ -49,6 +86,7 @@ struct MP3Options
     int TypeStereo = 0;
 
     static MP3Options defaults();
+    MP3Options usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
     friend bool operator==(const MP3Options &, const MP3Options &) = default;
@@ -64,6 +102,7 @@ struct OggOptions
     bool QualityEnabled = false;
 
     static OggOptions defaults();
+    OggOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
     friend bool operator==(const OggOptions &, const OggOptions &) = default;
@@ -76,6 +115,7 @@ struct RAWOptions
     int Channels = 0;
 
     static RAWOptions defaults();
+    RAWOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
     friend bool operator==(const RAWOptions &, const RAWOptions &) = default;
@@ -86,6 +126,7 @@ struct VOXOptions
     int Frequency = 0; // Long, Hz
 
     static VOXOptions defaults();
+    VOXOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
     friend bool operator==(const VOXOptions &, const VOXOptions &) = default;
@@ -98,6 +139,7 @@ struct WAVOptions
     int Bits = 0;
 
     static WAVOptions defaults();
+    WAVOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
     friend bool operator==(const WAVOptions &, const WAVOptions &) = default;

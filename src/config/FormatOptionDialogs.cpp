@@ -17,29 +17,37 @@ namespace {
 using Button = FormatOptionDialog::Button;
 using Group = FormatOptionDialog::Group;
 
-// The rates offered for G.726 and RAW, and for VOX and WAV (in their index order); each caption
-// stands for its own number.
-QList<Button> rates(std::initializer_list<const char *> captions)
+// Buttons of the values the dialog offers, by index, with their design captions.
+QList<Button> buttons(const QStringList &captions, const QList<int> &values)
 {
     QList<Button> out;
-    for (const char *c : captions)
-        out.append({QLatin1String(c), QString::fromLatin1(c).trimmed().toInt()});
+    for (qsizetype i = 0; i < values.size(); ++i)
+        out.append({captions.value(i), values.at(i)});
     return out;
+}
+
+// Each rate's caption is its own number; the design gives 11025 a trailing blank.
+QList<Button> rates(const QList<int> &values)
+{
+    QStringList captions;
+    for (const int rate : values)
+        captions.append(QString::number(rate) + (rate == 11025 ? QStringLiteral(" ") : QString()));
+    return buttons(captions, values);
 }
 
 QList<Button> tenRates()
 {
-    return rates({"6000", "8000", "11025 ", "12000", "16000", "22050", "24000", "32000", "44100", "48000"});
+    return rates(encoderchoices::tenSampleRates());
 }
 
 QList<Button> eightRates()
 {
-    return rates({"8000", "11025 ", "16000", "22050", "24000", "44100", "32000", "48000"});
+    return rates(encoderchoices::eightSampleRates());
 }
 
 QList<Button> monoStereo()
 {
-    return {{QStringLiteral("Mono"), 1}, {QStringLiteral("Stereo"), 2}};
+    return buttons({QStringLiteral("Mono"), QStringLiteral("Stereo")}, encoderchoices::channelCounts());
 }
 
 // The property holding a button's value, as text.
@@ -125,15 +133,15 @@ QList<QRadioButton *> FormatOptionDialog::groupButtons(const QString &name) cons
 
 frmFormatG726::frmFormatG726(MainWindow &main, QWidget *parent)
     : FormatOptionDialog("frmFormatG726", QStringLiteral("Set CCUIT G.726 Format"), parent), m_main(main),
-      m_options(main.G726Format())
+      m_options(main.G726Format().usable())
 {
     addGroup({QStringLiteral("Sample Rate (Hz)"), QStringLiteral("optFrequency"),
               QStringLiteral("Select sample rate for this format"), tenRates(), 8, 5, 0, 0, 2, 1},
              m_options.Frequency);
     addGroup({QStringLiteral("ADPCM Bit"), QStringLiteral("optADPCM"),
               QStringLiteral("Select number of bits per sample to record"),
-              {{QStringLiteral("2 bit "), 2}, {QStringLiteral("3 bit"), 3}, {QStringLiteral("4 bit "), 4},
-               {QStringLiteral("5 bit"), 5}},
+              buttons({QStringLiteral("2 bit "), QStringLiteral("3 bit"), QStringLiteral("4 bit "), QStringLiteral("5 bit")},
+                      encoderchoices::g726Bits()),
               2, 2, 0, 1, 1, 1},
              m_options.Bits);
     addButtons(1, 1, 1);
@@ -149,14 +157,15 @@ void frmFormatG726::handBack()
 // ---- RAW
 
 frmFormatRAW::frmFormatRAW(MainWindow &main, QWidget *parent)
-    : FormatOptionDialog("frmFormatRAW", QStringLiteral("RAW Options"), parent), m_main(main), m_options(main.RAWFormat())
+    : FormatOptionDialog("frmFormatRAW", QStringLiteral("RAW Options"), parent), m_main(main), m_options(main.RAWFormat().usable())
 {
     addGroup({QStringLiteral("Sample Rate (Hz)"), QStringLiteral("optFrequency"), rateTip, tenRates(), 8, 5, 0, 0, 2, 1},
              m_options.Frequency);
     addGroup({QStringLiteral("Channels"), QStringLiteral("optChannels"), channelsTip, monoStereo(), 1, 2, 0, 1, 1, 1},
              m_options.Channels);
     addGroup({QStringLiteral("Compression"), QStringLiteral("optCompression"), QStringLiteral("Select compression type"),
-              {{QStringLiteral("16-bit PCM"), 1}, {QStringLiteral("8-bit A-Law "), 2}, {QStringLiteral("8-bit mu-Law "), 3}},
+              buttons({QStringLiteral("16-bit PCM"), QStringLiteral("8-bit A-Law "), QStringLiteral("8-bit mu-Law ")},
+                      encoderchoices::rawCompressions()),
               0, 3, 1, 1, 1, 1},
              m_options.Compression);
     addButtons(2, 0, 2);
@@ -172,7 +181,7 @@ void frmFormatRAW::handBack()
 // ---- VOX
 
 frmFormatVOX::frmFormatVOX(MainWindow &main, QWidget *parent)
-    : FormatOptionDialog("frmFormatVOX", QStringLiteral("VOX Options"), parent), m_main(main), m_options(main.VOXFormat())
+    : FormatOptionDialog("frmFormatVOX", QStringLiteral("VOX Options"), parent), m_main(main), m_options(main.VOXFormat().usable())
 {
     addGroup({QStringLiteral("Sample Rate (Hz)"), QStringLiteral("optFrequency"), rateTip, eightRates(), 5, 2, 0, 0, 1, 2},
              m_options.Frequency);
@@ -189,12 +198,12 @@ void frmFormatVOX::handBack()
 // ---- WAV
 
 frmFormatWAV::frmFormatWAV(MainWindow &main, QWidget *parent)
-    : FormatOptionDialog("frmFormatWAV", QStringLiteral("WAV Options"), parent), m_main(main), m_options(main.WAVFormat())
+    : FormatOptionDialog("frmFormatWAV", QStringLiteral("WAV Options"), parent), m_main(main), m_options(main.WAVFormat().usable())
 {
     addGroup({QStringLiteral("Sample Rate (Hz)"), QStringLiteral("optFrequency"), rateTip, eightRates(), 5, 2, 0, 0, 1, 2},
              m_options.Frequency);
     addGroup({QStringLiteral("Bits Per Sample"), QStringLiteral("optBits"), QStringLiteral("Select sample bit size"),
-              {{QStringLiteral("8 Bits"), 8}, {QStringLiteral("16 Bits"), 16}}, -1, 2, 1, 0, 1, 1},
+              buttons({QStringLiteral("8 Bits"), QStringLiteral("16 Bits")}, encoderchoices::wavBits()), -1, 2, 1, 0, 1, 1},
              m_options.Bits);
     addGroup({QStringLiteral("Channels"), QStringLiteral("optChannels"), channelsTip, monoStereo(), 1, 2, 1, 1, 1, 1},
              m_options.Channels);

@@ -1,5 +1,6 @@
 #include "config/MainSettings.h"
 
+#include "config/ConfigChoices.h"
 #include "config/Conversions.h"
 #include "platform/SettingsStore.h"
 #include "platform/audio/AudioInputs.h"
@@ -35,7 +36,13 @@ void MainSettings::load(const SettingsSection &s, int currentTop, int currentLef
     readText(s, QStringLiteral("FileDir"), defaultOutputFolder, FileDir);
     if (FileDir.trimmed().isEmpty())
         FileDir = defaultOutputFolder;
-    readText(s, QStringLiteral("FileFormat"), QStringLiteral("MP3"), FileFormat);
+    // The format is known by any letter case; one that is none of the six would record one format's
+    // data under another's name, so the default stands in for it.
+    QString format;
+    readText(s, QStringLiteral("FileFormat"), configchoices::defaultFileFormat(), format);
+    const std::optional<QString> known = configchoices::knownFileFormat(format);
+    FileFormat = known.value_or(configchoices::defaultFileFormat());
+    UnknownFileFormat = known ? std::nullopt : std::optional<QString>(format);
     readBoolean(s, QStringLiteral("RadioOnAtExit"), false, RadioOnAtExit);
     readText(s, QStringLiteral("FilenameFormat"), QStringLiteral("%g\\%c - %t\\%a - %s"), FilenameFormat);
     readBoolean(s, QStringLiteral("SaveDuplicates"), true, SaveDuplicates);

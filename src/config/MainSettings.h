@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace solvenar {
@@ -34,7 +35,7 @@ struct MainSettings
     int MaxSongLength = 0;
     int SongDelay = 0;
     QString FileDir;
-    QString FileFormat;
+    QString FileFormat; // always one of the six formats, under its own name
     QString FilenameFormat;
     bool RadioOnAtExit = false;
     bool SaveDuplicates = false;
@@ -70,6 +71,8 @@ struct MainSettings
     int ChannelListing = 0;
     int RecordLog = 0;
     int SolvenarNow = 0;
+    // The stored "FileFormat" when it was none of the six and the default format was taken instead.
+    std::optional<QString> UnknownFileFormat;
 
     // --- The encoder option records.
     G726Options G726;

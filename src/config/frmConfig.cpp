@@ -12,11 +12,14 @@
 #include "platform/WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -87,6 +90,34 @@ std::optional<int> selectedNumber(const QComboBox *list)
     return list->currentData().toInt();
 }
 
+// Typing into a gain-control box never makes its text longer than the limit, while what the program
+// puts in shows whole (a length limit of the box itself would cut it) and can still be edited.
+class TypingLimit final : public QObject
+{
+public:
+    TypingLimit(int limit, QLineEdit &box) : QObject(&box), m_limit(limit), m_box(box)
+    {
+        box.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        const QString added = key->matches(QKeySequence::Paste) ? QGuiApplication::clipboard()->text() : key->text();
+        if (added.isEmpty() || !added.front().isPrint())
+            return false;
+        const qsizetype before = m_box.text().size();
+        const qsizetype after = before - m_box.selectedText().size() + added.size();
+        return after > m_limit && after > before;
+    }
+
+private:
+    int m_limit;
+    QLineEdit &m_box;
+};
+
 QString boolText(bool value)
 {
     return conversions::fromBoolean(value);
@@ -149,7 +180,7 @@ void frmConfig::createControls()
 
     const auto levelBox = [this](const char *name, const QString &tip) {
         auto *box = named(new QLineEdit(this), name, tip);
-        box->setMaxLength(3);
+        new TypingLimit(3, *box);
         box->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-000")) + 14);
         return box;
     };

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -26,18 +27,15 @@ namespace {
 
 const BitrateScale &bitrateSteps()
 {
-    static const BitrateScale steps({8, 16, 24, 32, 48, 56, 64, 96, 112, 128, 160, 192, 224, 256, 320}, 0);
+    static const BitrateScale steps(encoderchoices::mp3Bitrates(), 0);
     return steps;
 }
 
-struct Rate
+// The list shows each rate with a thousands separator: "8,000", "44,100".
+QString rateText(int rate)
 {
-    const char *text;
-    int value;
-};
-constexpr Rate sampleRates[] = {{"8,000", 8000},   {"11,025", 11025}, {"12,000", 12000},
-                                {"16,000", 16000}, {"22,050", 22050}, {"24,000", 24000},
-                                {"32,000", 32000}, {"44,100", 44100}, {"48,000", 48000}};
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(rate);
+}
 
 QString bitrateText(int rate)
 {
@@ -99,7 +97,7 @@ QHBoxLayout *ends(QLabel *left, QLabel *right)
 
 NumberBox *filterBox(const char *name, const QString &tip, QWidget *parent)
 {
-    auto *b = new NumberBox(0, 48000, 10, parent);
+    auto *b = new NumberBox(encoderchoices::mp3FilterHz.minimum, encoderchoices::mp3FilterHz.maximum, 10, parent);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(tip);
     return b;
@@ -200,7 +198,7 @@ void frmFormatMP3::buildGeneral()
                             label("Label5", QStringLiteral("big file"), frmBitRate)));
 
     frmEncoderQuality = frame("frmEncoderQuality", QStringLiteral("Encoder Quality"), page);
-    sldEncoderQuality = slider("sldEncoderQuality", 9,
+    sldEncoderQuality = slider("sldEncoderQuality", encoderchoices::mp3Quality.maximum,
                                QStringLiteral("Select the quality of encoding to use (use lower quality for slower PCs)"),
                                frmEncoderQuality);
     auto *quality = new QVBoxLayout(frmEncoderQuality);
@@ -288,12 +286,12 @@ void frmFormatMP3::buildVbr()
     lblVBRQuality = label("lblVBRQuality", QStringLiteral("VBR Quality:"), page);
     txtVbrQ = new QSpinBox(page);
     txtVbrQ->setObjectName(QStringLiteral("txtVbrQ"));
-    txtVbrQ->setRange(0, 9);
+    txtVbrQ->setRange(encoderchoices::mp3VbrQuality.minimum, encoderchoices::mp3VbrQuality.maximum);
     txtVbrQ->setToolTip(QStringLiteral("Select the quality of VBR encoding"));
     lblABR = label("lblABR", QStringLiteral("Target bitrate for ABR:"), page);
     txtABR = new QSpinBox(page);
     txtABR->setObjectName(QStringLiteral("txtABR"));
-    txtABR->setRange(4, 320);
+    txtABR->setRange(encoderchoices::mp3AbrTarget.minimum, encoderchoices::mp3AbrTarget.maximum);
     txtABR->setToolTip(QStringLiteral("Select target ABR bitrate"));
 
     auto *grid = new QGridLayout;
@@ -341,7 +339,8 @@ void frmFormatMP3::buildExpert()
 
 void frmFormatMP3::Form_Load()
 {
-    m_options = m_main.MP3Format();
+    // A value the dialog does not offer shows, and goes back, as its default.
+    m_options = m_main.MP3Format().usable();
     const MP3Options &o = m_options;
 
     sldEncoderQuality->setValue(o.Quality);
@@ -352,8 +351,8 @@ void frmFormatMP3::Form_Load()
                              QStringLiteral("Dual Channel")});
     selectPosition(cboTypeStereo, o.TypeStereo - 1);
 
-    for (const Rate &r : sampleRates)
-        cboFrequency->addItem(QLatin1String(r.text), r.value);
+    for (const int rate : encoderchoices::mp3SampleRates())
+        cboFrequency->addItem(rateText(rate), rate);
     cboFrequency->setCurrentIndex(cboFrequency->findData(o.Frequency));
 
     sldMaxVBRBitrate->setValue(bitrateSteps().nearestIndex(o.VBRMaxBitrate));

@@ -25,7 +25,7 @@ namespace {
 
 const BitrateScale &bitrateSteps()
 {
-    static const BitrateScale steps({112, 128, 160, 192, 256, 320}, 1);
+    static const BitrateScale steps(encoderchoices::oggBitrates(), 1);
     return steps;
 }
 
@@ -127,7 +127,7 @@ frmFormatOgg::frmFormatOgg(MainWindow &main, QWidget *parent)
 
     frmQuality = new QGroupBox(QStringLiteral("Quality (Compression)"), this);
     frmQuality->setObjectName(QStringLiteral("frmQuality"));
-    sldrQuality = slider("sldrQuality", 0, 1000, 100, QStringLiteral("Select compression level for quality mode"), frmQuality);
+    sldrQuality = slider("sldrQuality", encoderchoices::oggQuality.minimum * 100, encoderchoices::oggQuality.maximum * 100, 100, QStringLiteral("Select compression level for quality mode"), frmQuality);
     (new QVBoxLayout(frmQuality))->addWidget(sldrQuality);
 
     cmdOK = new QPushButton(QStringLiteral("Ok"), this);
@@ -171,7 +171,8 @@ frmFormatOgg::frmFormatOgg(MainWindow &main, QWidget *parent)
 
 void frmFormatOgg::Form_Load()
 {
-    m_options = m_main.OggFormat();
+    // A value the dialog does not offer shows, and goes back, as its default.
+    m_options = m_main.OggFormat().usable();
     const OggOptions &o = m_options;
     // The labels and tips show the stored rates, also one off the steps, until a slider moves.
     const auto show = [](QSlider *s, int rate) {

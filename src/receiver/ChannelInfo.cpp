@@ -193,7 +193,7 @@ void ChannelInfo::finishEnumeration()
 
     const bool recordPending = m_view && m_view->lblRecordingCaption() == waitingForChannelLoad();
     if (recordPending) {
-        if (m_handOver && m_handOver->Wholecut()) {
+        if (m_handOver && m_handOver->CheckWholecut()) {
             m_state.LastArtist = m_state.CurrentArtist;
             m_state.LastSong = m_state.CurrentSong;
         }

@@ -29,8 +29,8 @@ class RecordingHandOver
 public:
     virtual ~RecordingHandOver() = default;
 
-    // The complete-songs-only setting.
-    virtual bool Wholecut() const = 0;
+    // Complete songs only as in force: a running schedule entry's own option, else the user's.
+    virtual bool CheckWholecut() const = 0;
     virtual void cmdRecord_Click() = 0;
 };
 

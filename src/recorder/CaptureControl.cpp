@@ -1,5 +1,6 @@
 #include "recorder/CaptureControl.h"
 
+#include "config/ConfigChoices.h"
 #include "recorder/EncoderConfiguration.h"
 #include "recorder/ScheduleFormat.h"
 
@@ -46,7 +47,8 @@ void CaptureControl::SetFileSpecs(int index)
     if (!enc)
         return;
 
-    const QString format = m_host.FileFormat();
+    // The format by its own name, whatever the letter case it was given in.
+    const QString format = configchoices::knownFileFormat(m_host.FileFormat()).value_or(QString());
     if (format == QLatin1String("G726")) {
         const G726Options o = m_host.G726Format();
         enc->setupG726(o.Frequency, o.Bits);

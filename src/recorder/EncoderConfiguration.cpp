@@ -83,8 +83,23 @@ audio::OggSetup oggSetupFor(const OggOptions &o, const BitRateOverride &override
     if (o.QualityEnabled)
         return {44100, channels, 128, 0, 0, o.Quality};
     if (o.VbrEnabled)
-        return {44100, channels, bitrate, o.MinBitrate, o.MaxBitrate, -1};
-    return {44100, channels, bitrate, 0, 0, -1};
+        return withinOggLimits({44100, channels, bitrate, o.MinBitrate, o.MaxBitrate, -1});
+    return withinOggLimits({44100, channels, bitrate, 0, 0, -1});
+}
+
+audio::OggSetup withinOggLimits(audio::OggSetup s)
+{
+    const std::optional<audio::KbpsRange> range = audio::oggBitrateRange(s.frequency, s.channels);
+    if (!range)
+        return s;
+    const auto fit = [&range](int kbps) { return std::clamp(kbps, range->lowest, range->highest); };
+    s.bitrate = fit(s.bitrate);
+    // Unordered limits would make the encoder keep one and the header claim the other.
+    if (s.minBitrate > 0)
+        s.minBitrate = std::min(fit(s.minBitrate), s.bitrate);
+    if (s.maxBitrate > 0)
+        s.maxBitrate = std::max(fit(s.maxBitrate), s.bitrate);
+    return s;
 }
 
 } // namespace solvenar

@@ -24,7 +24,13 @@ BitRateOverride parseBitRateOverride(const QString &text);
 // The MP3 settings object filled from the user's options, with the running entry's override.
 audio::Mp3Settings mp3SettingsFor(const MP3Options &options, const BitRateOverride &override);
 
-// The Ogg Vorbis set-up: always 44100 Hz, stereo unless an entry says otherwise.
+// The Ogg Vorbis set-up: always 44100 Hz, stereo unless an entry says otherwise, its rates within the
+// encoder's limits (withinOggLimits).
 audio::OggSetup oggSetupFor(const OggOptions &options, const BitRateOverride &override);
+
+// The rates of a bit-rate set-up moved within what the encoder takes for its sample rate and
+// channels, and the limits ordered around the nominal rate: a limit on the wrong side of it is moved
+// to it. A limit of 0 stays none.
+audio::OggSetup withinOggLimits(audio::OggSetup setup);
 
 } // namespace solvenar

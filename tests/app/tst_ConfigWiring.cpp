@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,55 @@ private slots:
         QTRY_VERIFY(!m_window->IsLoaded(QStringLiteral("frmConfig")));
         m_window->mnuPreferences->trigger();
         QCOMPARE(openDialogs().size(), 1);
+    }
+
+    void aStoredFormatInOtherLetterCaseOpensUnchanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("mp3") << QStringLiteral("mp3") << QStringLiteral("MP3");
+        QTest::newRow("wav") << QStringLiteral("wav") << QStringLiteral("WAV");
+        QTest::newRow("Ogg") << QStringLiteral("Ogg") << QStringLiteral("OGG");
+    }
+    void aStoredFormatInOtherLetterCaseOpensUnchanged()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, format);
+        m_window->Settings()->write(QStringLiteral("FileFormat"), stored);
+        m_window->LoadSettings();
+        QCOMPARE(m_window->FileFormat(), format);
+        int stops = 0;
+        m_window->setStopHandler([&stops] { ++stops; });
+
+        // Opening the configuration selects the format in force and changes nothing.
+        m_window->mnuPreferences->trigger();
+        QCOMPARE(openDialogs().size(), 1);
+        frmConfig *dlg = openDialogs().first();
+        QCOMPARE(dlg->cboFileFormat->currentText(), format);
+        QCOMPARE(m_window->FileFormat(), format);
+        QCOMPARE(stops, 0);
+        dlg->cmdCancel->click();
+
+        // The same name in another case from the program is no other format either.
+        m_window->setFileFormat(stored);
+        QCOMPARE(m_window->FileFormat(), format);
+        QCOMPARE(stops, 0);
+    }
+
+    void anUnknownStoredFormatRecordsMP3AndIsLoggedOnce()
+    {
+        m_window->Settings()->write(QStringLiteral("FileFormat"), QStringLiteral("xyz"));
+        m_window->LoadSettings();
+        QCOMPARE(m_window->FileFormat(), QStringLiteral("MP3"));
+        m_window->mnuPreferences->trigger();
+        QCOMPARE(openDialogs().size(), 1);
+        QCOMPARE(openDialogs().first()->cboFileFormat->currentText(), QStringLiteral("MP3"));
+        openDialogs().first()->cmdCancel->click();
+
+        QFile log(m_tmp->path() + QStringLiteral("/data/Solvenar/Solvenar.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(log.readAll());
+        QCOMPARE(text.count(QStringLiteral("Unknown file format \"xyz\", using MP3")), 1);
     }
 
     void theFirstRunSavesWhatTheNextCaptureUses()

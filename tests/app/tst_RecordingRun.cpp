@@ -1,6 +1,6 @@
 // Recording as the whole program does it, in this process against the receiver emulator and the test
 // sound card: Record and Stop in mid-song with and without complete songs only, a format change while
-// recording, and a schedule entry taking over a manual recording.
+// recording, a schedule entry taking over a manual recording, and one begun while the channels load.
 #include "app/InProcessProgram.h"
 #include "app/MainRecording.h"
 #include "app/Startup.h"
@@ -57,6 +57,7 @@ private slots:
     void recordAndStopInMidSongKeepWhatWasRecorded();
     void withWholecutOnlyWholeSongsAreKept();
     void aScheduleEntryTakesOverAManualRecordingAndEnds();
+    void anEntryBegunDuringTheChannelLoadKeepsItsCompleteSongsOnly();
 
 private:
     test::TestSoundCard m_card;
@@ -184,6 +185,42 @@ void tst_RecordingRun::aScheduleEntryTakesOverAManualRecordingAndEnds()
     QCOMPARE(songFiles(run), (QStringList{u"Alpha - First (Incomplete).wav"_s, u"Echo - Fifth.wav"_s,
                                           u"Intro - Song (Incomplete).wav"_s}));
     QVERIFY(run.messages().contains(u"Scheduled event 1 completed - 1 songs recorded"_s));
+    QVERIFY(run.close());
+}
+
+void tst_RecordingRun::anEntryBegunDuringTheChannelLoadKeepsItsCompleteSongsOnly()
+{
+    if (QTime::currentTime() >= QTime(23, 50))
+        QSKIP("too close to midnight for an every-day entry");
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    // The user's complete songs only is off, the entry's on; the entry is active from the start.
+    run.seed({{u"PortNum"_s, u"4"_s}, {u"Wholecut"_s, u"False"_s}, {u"MinSongLength"_s, u"0"_s},
+              {u"ScheduleEnabled1"_s, u"1"_s}, {u"ScheduleChannel1"_s, u"20"_s},
+              {u"ScheduleStartDate1"_s, u"Jan 15, 1967 12:00 AM"_s}, {u"ScheduleDuration1"_s, u"23:59"_s},
+              {u"ScheduleWholecut1"_s, u"1"_s}, {u"ScheduleCueslice1"_s, u"1"_s}});
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 4));
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    frmSolvenar &w = run.program->window();
+    const auto seen = [&](const QString &artist) {
+        return QTest::qWaitFor([&] { return w.state().LastArtist == artist; }, PeerTimeoutMs);
+    };
+
+    // The entry begins while the channels load and waits for the load; then the song already playing
+    // is not taken for a new one.
+    QVERIFY(QTest::qWaitFor([&] { return w.schedule().ScheduleIndex == 1; }, PeerTimeoutMs));
+    QVERIFY(w.state().ChannelsLoading);
+    QCOMPARE(w.lblRecording->text(), u"Waiting for channel load"_s);
+    QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading; }, PeerTimeoutMs));
+    QTest::qWait(1000);
+    QCOMPARE(w.lblRecording->text(), u"Waiting for next song"_s);
+    run.receiver.setTimetable({{1000, 20, u"Alpha"_s, u"First"_s}, {4000, 20, u"Bravo"_s, u"Second"_s}});
+    QVERIFY(seen(u"Alpha"_s));
+    QVERIFY(seen(u"Bravo"_s));
+    QVERIFY2(songAppears(run, u"Alpha - First.wav"_s), qPrintable(run.messages().join(u'\n')));
+    QCOMPARE(songFiles(run), QStringList{u"Alpha - First.wav"_s});
+    QCOMPARE(indexOf(run.messages(), u"Recorded: Channel 20  \"Intro - Song"_s), -1);
     QVERIFY(run.close());
 }
 

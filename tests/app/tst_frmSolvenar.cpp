@@ -62,7 +62,7 @@ private slots:
             {"AGCHighLevel", "-30"}, {"AGCAttackTime", "7"}, {"PortNum", "3"}, {"Cueslice", "False"},
             {"CheckUpdatesAtStartup", "False"}, {"726_Frequency", "8000"}, {"726_Bits", "3"},
             {"MP3_Bitrate", "128"}, {"MP3_", "True"}, {"OGG_Quality", "5.5"}, {"RAW_Channels", "1"},
-            {"VOX_Frequency", "6000"}, {"WAV_Bits", "8"}, {"LegalAgreement", "True"},
+            {"VOX_Frequency", "8000"}, {"WAV_Bits", "8"}, {"LegalAgreement", "True"},
             {"ChannelListing", "0"}, {"RecordLog", "1"}, {"SolvenarNow", "0"}, {"Preset1", "20 - Decades"},
         };
         for (const auto &[k, v] : keys)
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(w.MP3Format().BitReservoir, true);
         QCOMPARE(w.OggFormat().Quality, 6);
         QCOMPARE(w.RAWFormat().Channels, 1);
-        QCOMPARE(w.VOXFormat().Frequency, 6000);
+        QCOMPARE(w.VOXFormat().Frequency, 8000);
         QCOMPARE(w.WAVFormat().Bits, 8);
         QCOMPARE(w.options().LegalAgreement, true);
         QCOMPARE(w.options().FirstRun, false);
@@ -296,21 +296,24 @@ private slots:
     {
         QTest::addColumn<QString>("assigned");
         QTest::addColumn<int>("stops");
-        QTest::newRow("same format") << S("MP3") << 0;
-        QTest::newRow("same name in other case") << S("mp3") << 1;
-        QTest::newRow("other format") << S("OGG") << 1;
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("same format") << S("MP3") << 0 << S("MP3");
+        QTest::newRow("same name in other case") << S("mp3") << 0 << S("MP3");
+        QTest::newRow("other format") << S("OGG") << 1 << S("OGG");
+        QTest::newRow("other format in other case") << S("wav") << 1 << S("WAV");
     }
     void fileFormatChangeStopsRecording()
     {
         QFETCH(QString, assigned);
         QFETCH(int, stops);
+        QFETCH(QString, kept);
         frmSolvenar &w = *m_window;
         w.setFileFormat(S("MP3"));
         int stopped = 0;
         w.setStopHandler([&] { ++stopped; });
         w.setFileFormat(assigned);
         QCOMPARE(stopped, stops);
-        QCOMPARE(w.FileFormat(), assigned);
+        QCOMPARE(w.FileFormat(), kept);
     }
 
     void recordAccessorsHandWholeCopies()

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace solvenar;
@@ -66,6 +67,8 @@ private slots:
     void okWithDefaultsStoresEveryKeyInOrder();
     void untouchedOkKeepsAStoredRecord_data();
     void untouchedOkKeepsAStoredRecord();
+    void valuesNoDialogOffersGoBackAsDefaults_data();
+    void valuesNoDialogOffersGoBackAsDefaults();
     void cancelAndEscapeLeaveRecordAndStore();
     void formatsWithoutADialogOpenNothing();
 
@@ -153,29 +156,73 @@ void tst_EncoderDialogs::untouchedOkKeepsAStoredRecord_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<Edit>("edit");
-    QTest::newRow("MP3, every field off its default, rates off the slider steps")
+    QTest::newRow("MP3, every field off its default")
         << QStringLiteral("MP3") << Edit([](EncoderMainWindow &m) {
                MP3Options &o = m.mp3;
-               o = {22050, 150, 1, 7, true, 120, 30, true, 12000, 900, 4, 200, 2, false, true, 200,
+               o = {22050, 192, 1, 7, true, 120, 30, true, 12000, 900, 4, 224, 2, false, true, 200,
                     true, true, true, true, true, 3, 2, 4};
            });
-    QTest::newRow("MP3, an unlisted sample rate and lists without a selection")
-        << QStringLiteral("MP3") << Edit([](EncoderMainWindow &m) {
-               m.mp3.Frequency = 12345;
-               m.mp3.TypeStereo = 0;
-               m.mp3.VBRCodingMethod = -2;
-               m.mp3.Channels = 0;
-           });
-    QTest::newRow("OGG, quality mode, rates off the steps")
-        << QStringLiteral("OGG") << Edit([](EncoderMainWindow &m) { m.ogg = {224, 100, 500, true, 9, true}; });
+    QTest::newRow("OGG, quality mode") << QStringLiteral("OGG")
+                                       << Edit([](EncoderMainWindow &m) { m.ogg = {320, 112, 128, true, 9, true}; });
     QTest::newRow("OGG, variable rate") << QStringLiteral("OGG")
                                         << Edit([](EncoderMainWindow &m) { m.ogg = {256, 112, 320, true, 0, false}; });
     QTest::newRow("G726") << QStringLiteral("G726") << Edit([](EncoderMainWindow &m) { m.g726 = {6000, 5}; });
     QTest::newRow("RAW") << QStringLiteral("RAW") << Edit([](EncoderMainWindow &m) { m.raw = {11025, 3, 1}; });
     QTest::newRow("VOX") << QStringLiteral("VOX") << Edit([](EncoderMainWindow &m) { m.vox = {32000}; });
     QTest::newRow("WAV") << QStringLiteral("WAV") << Edit([](EncoderMainWindow &m) { m.wav = {22050, 1, 8}; });
-    QTest::newRow("WAV, a bit depth no button offers") << QStringLiteral("WAV")
-                                                       << Edit([](EncoderMainWindow &m) { m.wav.Bits = 24; });
+}
+
+void tst_EncoderDialogs::valuesNoDialogOffersGoBackAsDefaults_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<Edit>("expected");
+    QTest::newRow("MP3, off the slider steps, lists and ranges")
+        << QStringLiteral("MP3") << Edit([](EncoderMainWindow &m) {
+               m.mp3.Bitrate = 150;
+               m.mp3.VBRMaxBitrate = 0;
+               m.mp3.Frequency = 12345;
+               m.mp3.TypeStereo = 0;
+               m.mp3.VBRCodingMethod = -2;
+               m.mp3.Channels = 0;
+               m.mp3.Quality = 12;
+               m.mp3.VBRTargetBitrate = 500;
+               m.mp3.LowPassFilterFreq = -3;
+           })
+        << Edit([](EncoderMainWindow &m) { m.mp3 = MP3Options::defaults(); });
+    QTest::newRow("OGG, rates off the steps")
+        << QStringLiteral("OGG") << Edit([](EncoderMainWindow &m) { m.ogg = {224, 100, 500, true, 11, true}; })
+        << Edit([](EncoderMainWindow &m) { m.ogg = {160, 128, 192, true, 4, true}; });
+    QTest::newRow("WAV, a bit depth no button offers")
+        << QStringLiteral("WAV") << Edit([](EncoderMainWindow &m) { m.wav = {22050, 1, 24}; })
+        << Edit([](EncoderMainWindow &m) { m.wav = {22050, 1, 16}; });
+    QTest::newRow("VOX 0 Hz") << QStringLiteral("VOX") << Edit([](EncoderMainWindow &m) { m.vox = {0}; })
+                              << Edit([](EncoderMainWindow &m) { m.vox = {44100}; });
+}
+
+void tst_EncoderDialogs::valuesNoDialogOffersGoBackAsDefaults()
+{
+    QFETCH(QString, format);
+    QFETCH(Edit, edit);
+    QFETCH(Edit, expected);
+    edit(*m_main);
+    auto dialog = MakeEncoderDialog(format, *m_main, nullptr);
+    okButton(*dialog)->click();
+    EncoderMainWindow wanted(m_dir->path());
+    wanted.g726 = m_main->g726;
+    wanted.mp3 = m_main->mp3;
+    wanted.ogg = m_main->ogg;
+    wanted.raw = m_main->raw;
+    wanted.vox = m_main->vox;
+    wanted.wav = m_main->wav;
+    edit(wanted);
+    expected(wanted);
+    QCOMPARE(m_main->g726, wanted.g726);
+    QVERIFY(m_main->mp3 == wanted.mp3);
+    QVERIFY(m_main->ogg == wanted.ogg);
+    QCOMPARE(m_main->raw, wanted.raw);
+    QCOMPARE(m_main->vox, wanted.vox);
+    QCOMPARE(m_main->wav, wanted.wav);
 }
 
 void tst_EncoderDialogs::untouchedOkKeepsAStoredRecord()
@@ -317,9 +364,13 @@ void tst_EncoderDialogs::mp3CodingMethodDecidesTheVbrControls()
     QCOMPARE(d.chkEnforceVBRMinBitrate->isEnabled(), rest);
     QVERIFY(d.cboCodingMethod->isEnabled());
 
-    // Opened with that method, the dialog shows the same.
+    // Opened with that method, the dialog shows the same; a method the list does not offer opens as
+    // the default, "Disabled".
     m_main->mp3.VBRCodingMethod = position - 1;
     frmFormatMP3 loaded(*m_main);
+    QCOMPARE(loaded.cboCodingMethod->currentIndex(), std::max(position, 0));
+    if (position < 0)
+        return;
     QCOMPARE(loaded.txtVbrQ->isEnabled(), quality);
     QCOMPARE(loaded.txtABR->isEnabled(), target);
     QCOMPARE(loaded.sldMaxVBRBitrate->isEnabled(), rest);
@@ -372,10 +423,11 @@ void tst_EncoderDialogs::mp3BitrateSliderStepsAndLabels()
 
 void tst_EncoderDialogs::mp3OffStepRateIsWrittenAsChosenOnceMoved()
 {
+    // A rate the slider does not offer shows as the default.
     m_main->mp3.Bitrate = 150;
     frmFormatMP3 d(*m_main);
-    QCOMPARE(d.sldCurrentBitrate->value(), 10); // 160, the nearest step
-    QCOMPARE(d.lblCurrentBitrate->text(), QStringLiteral("Current bitrate: 150 kbit"));
+    QCOMPARE(d.sldCurrentBitrate->value(), 10); // 160
+    QCOMPARE(d.lblCurrentBitrate->text(), QStringLiteral("Current bitrate: 160 kbit"));
     nudge(d.sldCurrentBitrate, Qt::Key_Left);
     QCOMPARE(d.lblCurrentBitrate->text(), QStringLiteral("Current bitrate: 128 kbit"));
     okButton(d)->click();
@@ -555,12 +607,12 @@ void tst_EncoderDialogs::oggSlidersLabelAndTipTheirRates()
     QCOMPARE(m_main->ogg.MinBitrate, 320);
     QCOMPARE(m_main->ogg.Bitrate, 112);
 
-    // A stored rate off the steps stands at the nearest step and shows as stored.
+    // A stored rate off the steps shows as the default.
     m_main->ogg.Bitrate = 224;
     frmFormatOgg off(*m_main);
-    QCOMPARE(off.sldrBitrate->value(), 4);
-    QCOMPARE(off.lblBitrate->text(), QStringLiteral("Current nominal bitrate: 224 kbit"));
-    QCOMPARE(frmFormatOgg::dragTip(off.sldrBitrate), QStringLiteral("224"));
+    QCOMPARE(off.sldrBitrate->value(), 3);
+    QCOMPARE(off.lblBitrate->text(), QStringLiteral("Current nominal bitrate: 160 kbit"));
+    QCOMPARE(frmFormatOgg::dragTip(off.sldrBitrate), QStringLiteral("160"));
 }
 
 void tst_EncoderDialogs::simpleDialogsFallBackToTheirDesignDefaults_data()
@@ -577,10 +629,10 @@ void tst_EncoderDialogs::simpleDialogsFallBackToTheirDesignDefaults_data()
     QTest::newRow("WAV 6000") << QStringLiteral("WAV") << Edit([](EncoderMainWindow &m) { m.wav.Frequency = 6000; })
                               << QStringLiteral("optFrequency") << QStringLiteral("44100")
                               << QStringLiteral("WAV_Frequency") << QStringLiteral("44100");
-    QTest::newRow("WAV 24 bits: none selected, kept") << QStringLiteral("WAV")
-                                                      << Edit([](EncoderMainWindow &m) { m.wav.Bits = 24; })
-                                                      << QStringLiteral("optBits") << QString()
-                                                      << QStringLiteral("WAV_Bits") << QStringLiteral("24");
+    QTest::newRow("WAV 24 bits: the default") << QStringLiteral("WAV")
+                                              << Edit([](EncoderMainWindow &m) { m.wav.Bits = 24; })
+                                              << QStringLiteral("optBits") << QStringLiteral("16 Bits")
+                                              << QStringLiteral("WAV_Bits") << QStringLiteral("16");
     QTest::newRow("WAV 3 channels") << QStringLiteral("WAV") << Edit([](EncoderMainWindow &m) { m.wav.Channels = 3; })
                                     << QStringLiteral("optChannels") << QStringLiteral("Stereo")
                                     << QStringLiteral("WAV_Channels") << QStringLiteral("2");

@@ -146,9 +146,9 @@ private slots:
         mp3.ComplyISO = true; mp3.DifferentBlockTypes = true; mp3.ShortBlocks = true;
         mp3.BitReservoir = true; mp3.ATHControl = 2; mp3.DeEmphasis = 1; mp3.TypeStereo = 1;
         written.MP3 = mp3;
-        written.Ogg = {96, 64, 128, true, 7, true};
+        written.Ogg = {256, 112, 320, true, 7, true};
         written.RAW = {8000, 2, 1};
-        written.VOX = {6000};
+        written.VOX = {8000};
         written.WAV = {22050, 1, 8};
 
         // The stored forms the writers use: numbers as decimal text, booleans as True/False,
@@ -253,13 +253,16 @@ private slots:
         QTest::newRow("MainTop -300 puts the window at 0") << S("MainTop") << S("-300") << S("MainTop") << 0;
         QTest::newRow("MainTop abc keeps the window's own") << S("MainTop") << S("abc") << S("MainTop") << 777;
         QTest::newRow("MP3_VBRHeader -1 is True") << S("MP3_VBRHeader") << S("-1") << S("MP3.VBRHeader") << 1;
-        QTest::newRow("MP3_VBRHeader abc leaves False") << S("MP3_VBRHeader") << S("abc") << S("MP3.VBRHeader") << 0;
+        QTest::newRow("MP3_VBRHeader abc reads as its default True") << S("MP3_VBRHeader") << S("abc") << S("MP3.VBRHeader") << 1;
+        QTest::newRow("MP3_VBRHeader 0 is False") << S("MP3_VBRHeader") << S("0") << S("MP3.VBRHeader") << 0;
         QTest::newRow("Wholecut 0 is False") << S("Wholecut") << S("0") << S("Wholecut") << 0;
         QTest::newRow("wholecut in other case") << S("WHOLECUT") << S("false") << S("Wholecut") << 0;
         QTest::newRow("ChannelListing 0") << S("ChannelListing") << S("0") << S("ChannelListing") << 0;
         QTest::newRow("ChannelListing abc leaves the box unticked") << S("ChannelListing") << S("abc") << S("ChannelListing") << 0;
         QTest::newRow("MP3_Frequency beyond 16 bits") << S("MP3_Frequency") << S("48000") << S("MP3.Frequency") << 48000;
-        QTest::newRow("MP3_Bitrate beyond 16 bits leaves 0") << S("MP3_Bitrate") << S("48000") << S("MP3.Bitrate") << 0;
+        QTest::newRow("MP3_Bitrate beyond 16 bits reads as its default") << S("MP3_Bitrate") << S("48000") << S("MP3.Bitrate") << 160;
+        QTest::newRow("MP3_Bitrate abc reads as its default") << S("MP3_Bitrate") << S("abc") << S("MP3.Bitrate") << 160;
+        QTest::newRow("MP3_Frequency beyond 32 bits reads as its default") << S("MP3_Frequency") << S("4294967296") << S("MP3.Frequency") << 44100;
         QTest::newRow("MainTop kept means no first run") << S("MainTop") << S("15") << S("FirstRun") << 0;
         QTest::newRow("MainTop -1 means first run") << S("MainTop") << S("-1") << S("FirstRun") << 1;
     }

@@ -437,8 +437,56 @@ private slots:
         dlg.txtAGCAttackTime->setText(QStringLiteral("999"));
         dlg.udAGCAttackTime->downButton()->click();
         QCOMPARE(dlg.txtAGCAttackTime->text(), QStringLiteral("200"));
-        QCOMPARE(dlg.txtAGCAttackTime->maxLength(), 3);
+        // Typing stops at three characters.
+        dlg.txtAGCAttackTime->clear();
+        QTest::keyClicks(dlg.txtAGCAttackTime, QStringLiteral("12345"));
+        QCOMPARE(dlg.txtAGCAttackTime->text(), QStringLiteral("123"));
         QVERIFY(!dlg.changed());
+    }
+
+    void storedGainValuesShowWholeAndSaveUntouched_data()
+    {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("attack");
+        QTest::newRow("low level -100") << -100 << -40 << 4;
+        QTest::newRow("attack time 1000") << -10 << -40 << 1000;
+        QTest::newRow("all beyond three characters") << -1000 << -9999 << 32767;
+    }
+
+    void storedGainValuesShowWholeAndSaveUntouched()
+    {
+        QFETCH(int, low);
+        QFETCH(int, high);
+        QFETCH(int, attack);
+        m_main->opt.AGCLowLevel = low;
+        m_main->opt.AGCHighLevel = high;
+        m_main->opt.AGCAttackTime = attack;
+        frmConfig dlg(*m_main);
+        QCOMPARE(dlg.txtAGCLowLevel->text(), QString::number(low));
+        QCOMPARE(dlg.txtAGCHighLevel->text(), QString::number(high));
+        QCOMPARE(dlg.txtAGCAttackTime->text(), QString::number(attack));
+        dlg.cmdSave->click();
+        QCOMPARE(m_main->opt.AGCLowLevel, low);
+        QCOMPARE(m_main->opt.AGCHighLevel, high);
+        QCOMPARE(m_main->opt.AGCAttackTime, attack);
+        const QStringList stored = storedLines(*m_main);
+        QVERIFY(stored.contains(QStringLiteral("AGCLowLevel=") + QString::number(low)));
+        QVERIFY(stored.contains(QStringLiteral("AGCAttackTime=") + QString::number(attack)));
+    }
+
+    void aLongStoredValueCanBeShortenedButNotLengthened()
+    {
+        m_main->opt.AGCAttackTime = 1000;
+        frmConfig dlg(*m_main);
+        dlg.txtAGCAttackTime->setFocus();
+        dlg.txtAGCAttackTime->end(false);
+        QTest::keyClick(dlg.txtAGCAttackTime, Qt::Key_5);
+        QCOMPARE(dlg.txtAGCAttackTime->text(), QStringLiteral("1000"));
+        QTest::keyClick(dlg.txtAGCAttackTime, Qt::Key_Backspace);
+        QCOMPARE(dlg.txtAGCAttackTime->text(), QStringLiteral("100"));
+        QTest::keyClick(dlg.txtAGCAttackTime, Qt::Key_5);
+        QCOMPARE(dlg.txtAGCAttackTime->text(), QStringLiteral("100"));
     }
 
 private:

@@ -64,7 +64,7 @@ public:
     void setCaption(const QString &text) override { caption = text; }
     void TraySetTip(const QString &text) override { trayTip = text; }
     QString lblRecordingCaption() const override { return lblRecording; }
-    bool Wholecut() const override { return wholecut; }
+    bool CheckWholecut() const override { return wholecut; }
     void cmdRecord_Click() override { ++recordClicks; }
 
     QString lblChannel, lblGenre, lblArtist, lblSong, caption, trayTip, lblRecording;

@@ -239,7 +239,7 @@ void tst_CaptureControl::unknownFormatKeepsTheEncoderAndStillReportsIt()
 {
     m_host->fileFormat = QStringLiteral("OGG");
     m_control->SetFileSpecs(0);
-    m_host->fileFormat = QStringLiteral("mp3");
+    m_host->fileFormat = QStringLiteral("MP4");
     m_control->SetFileSpecs(0);
     QCOMPARE(m_control->encoder(0)->description(), QStringLiteral("OGG 160 kbps 44100 Hz Stereo"));
     QCOMPARE(m_host->fileFormatString, QStringLiteral("OGG 160 kbps 44100 Hz Stereo"));

@@ -93,8 +93,7 @@ public:
             m_listing.grid.setTextMatrix(row, col, text);
     }
 
-    // RecordingHandOver
-    bool Wholecut() const override { return false; }
+    // RecordingHandOver (its CheckWholecut is the engine's below)
     void cmdRecord_Click() override {}
 
     // CaptureHost

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace solvenar::audio {
@@ -53,6 +54,16 @@ struct OggSetup
     int maxBitrate = 0;
     int quality = -1; // -1: bit-rate modes; otherwise the quality mode
 };
+
+// The nominal bit rates, in kbit/s, that the Ogg Vorbis encoder takes for a sample rate and channel
+// count (asked of the encoder itself); none when it takes none there.
+struct KbpsRange
+{
+    int lowest = 0;
+    int highest = 0;
+    friend bool operator==(const KbpsRange &, const KbpsRange &) = default;
+};
+std::optional<KbpsRange> oggBitrateRange(int frequency, int channels);
 
 struct G726Setup
 {

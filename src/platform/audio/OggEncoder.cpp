@@ -225,7 +225,54 @@ private:
     int error_ = 0; // the first failure of the open file: nothing is encoded after it
 };
 
+// Whether the encoder has a bit-rate model for this nominal rate.
+bool takesBitrate(int frequency, int channels, int kbps)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    const int status = vorbis_encode_setup_managed(&info, channels, frequency, -1, kbps * 1000L, -1);
+    vorbis_info_clear(&info);
+    return status == 0;
+}
+
 } // namespace
+
+std::optional<KbpsRange> oggBitrateRange(int frequency, int channels)
+{
+    // Far above any model's rates; the models of one set-up join without gaps.
+    constexpr int Ceiling = 4096;
+    constexpr int Probe = 8;
+    if (frequency <= 0 || channels < 1 || channels > 2)
+        return std::nullopt;
+    int known = 0;
+    for (int kbps = Probe; kbps <= Ceiling && known == 0; kbps += Probe)
+        if (takesBitrate(frequency, channels, kbps))
+            known = kbps;
+    if (known == 0)
+        return std::nullopt;
+    int low = 1;
+    int high = known;
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (takesBitrate(frequency, channels, mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    KbpsRange range;
+    range.lowest = high;
+    low = known;
+    high = Ceiling;
+    while (low < high) {
+        const int mid = low + (high - low + 1) / 2;
+        if (takesBitrate(frequency, channels, mid))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    range.highest = low;
+    return range;
+}
 
 std::unique_ptr<FormatEncoder> makeOggEncoder(const OggSetup &setup)
 {
