@@ -1,12 +1,12 @@
 #include "app/Program.h"
 
 #include "app/Companions.h"
-#include "app/UpdateCheck.h"
 #include "app/MainRecording.h"
 #include "app/ProgramInfo.h"
 #include "app/Shutdown.h"
 #include "app/SignalBars.h"
 #include "app/Startup.h"
+#include "app/UpdateCheck.h"
 #include "app/frmSolvenar.h"
 #include "channels/frmChannels.h"
 #include "platform/AppLog.h"

@@ -182,8 +182,8 @@ void UpdateCheck::downloadError()
          QStringLiteral("An error occurred downloading the update.\nPlease visit Solvenar at ") + site, QMessageBox::NoIcon);
 }
 
-// Once a close is held or under way (a signal, the close box during a fetch) nobody may be kept
-// waiting: the boxes stay away and a question counts as No.
+// Once the program's close is held or under way nobody may be kept waiting: the boxes stay away and a
+// question counts as No.
 void UpdateCheck::tell(const QString &title, const QString &text, QMessageBox::Icon icon)
 {
     if (!closeComing())

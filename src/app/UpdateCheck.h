@@ -82,7 +82,8 @@ public:
     // The installer's file name: the address's last path segment, empty unless a plain file name.
     static QString installerName(const QString &address);
 
-    // Whether a close is held or under way: from then on the check shows nothing and asks nothing.
+    // Whether the program's close is held or under way (a signal, say): from then on the check shows
+    // nothing and asks nothing. A close box clicked during a check still waits for its answer.
     void setClosing(std::function<bool()> closing) { m_closing = std::move(closing); }
 
     bool busy() const { return m_busy; }
@@ -96,7 +97,7 @@ protected:
 private:
     QString setting(const char *key) const;
     void downloadError();
-    bool closeComing() const { return m_closePending || (m_closing && m_closing()); }
+    bool closeComing() const { return m_closing && m_closing(); }
     void tell(const QString &title, const QString &text, QMessageBox::Icon icon);
     bool ask(const QString &title, const QString &text);
 

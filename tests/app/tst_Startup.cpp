@@ -46,6 +46,38 @@ using namespace Qt::StringLiterals;
 using solvenar::emulator::ReceiverEmulator;
 using namespace solvenar::test;
 
+namespace {
+
+// A file of the data folder as an earlier run left it.
+bool writeDataFile(const Run &run, const QString &name, const QByteArray &bytes)
+{
+    const QString path = run.dir.filePath(u"data/Solvenar/"_s + name);
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+           && file.write(bytes) == bytes.size();
+}
+
+QByteArray readDataFile(const Run &run, const QString &name)
+{
+    QFile file(run.dir.filePath(u"data/Solvenar/"_s + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A configured user's program started against the receiver on port 4; unset: keys that user lacks.
+Startup::Result startConfigured(Run &run, const QStringList &unset = {})
+{
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"4"_s}});
+    for (const QString &key : unset)
+        run.store->remove(u"Halvering"_s, u"Solvenar"_s, key);
+    run.receiver.setLineup(test::lineup());
+    if (!run.receiver.start(run.serial(), 4))
+        return Startup::Result::EarlyEnd;
+    return run.program->startup().run();
+}
+
+} // namespace
+
 
 class tst_Startup : public QObject
 {
@@ -307,13 +339,7 @@ void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
     };
     // The channel list of an earlier run: the table was never loaded, so it is not saved over.
     const QByteArray channelList("1\tPreview\t\t\t\r\n20\tRadio Twenty\t\t\tRock\r\n");
-    const QString channelListFile = run.dir.filePath(u"data/Solvenar/ChannelList.txt"_s);
-    QVERIFY(QDir().mkpath(QFileInfo(channelListFile).absolutePath()));
-    {
-        QFile file(channelListFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(channelList);
-    }
+    QVERIFY(writeDataFile(run, u"ChannelList.txt"_s, channelList));
 
     // A close before any capture began deletes nothing, in the working folder least of all.
     const QString workingFolder = QDir::currentPath();
@@ -340,9 +366,7 @@ void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
     QCOMPARE(QDir(run.out()).entryList(QDir::Files), QStringList());
     QVERIFY(QFile::exists(run.dir.filePath(u"Capture0.wav"_s)));
     QDir::setCurrent(workingFolder);
-    QFile file(channelListFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), channelList);
+    QCOMPARE(readDataFile(run, u"ChannelList.txt"_s), channelList);
 }
 
 void tst_Startup::firstRunAsksForTheAgreementAndTheConfiguration()
@@ -444,19 +468,9 @@ void tst_Startup::aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion()
 void tst_Startup::aCloseSignalDuringAQuestionOfACompanionWindowEndsBoth()
 {
     Run run;
-    run.seed(test::configuredUser(run.out()));
-    run.seed({{u"PortNum"_s, u"4"_s}});
-    run.receiver.setLineup(test::lineup());
     const QByteArray lists("0Abba\r\n1Waterloo\r\n");
-    const QString listFile = run.dir.filePath(u"data/Solvenar/Restriction.txt"_s);
-    QVERIFY(QDir().mkpath(QFileInfo(listFile).absolutePath()));
-    {
-        QFile file(listFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(lists);
-    }
-    QVERIFY(run.receiver.start(run.serial(), 4));
-    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    QVERIFY(writeDataFile(run, u"Restriction.txt"_s, lists));
+    QCOMPARE(startConfigured(run), Startup::Result::Done);
     frmSolvenar &w = run.program->window();
     w.hooks().restrictList(true);
     auto *editor = qobject_cast<frmRestrictList *>(w.Windows().find(u"frmRestrictList"_s));
@@ -479,9 +493,7 @@ void tst_Startup::aCloseSignalDuringAQuestionOfACompanionWindowEndsBoth()
     QVERIFY(requests >= 1);
     QCOMPARE(run.messages().last(), u"Shutting Down"_s);
     // Answered as No: the list was not cleared, so nothing asked to save it either.
-    QFile file(listFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), lists);
+    QCOMPARE(readDataFile(run, u"Restriction.txt"_s), lists);
 }
 
 // A signal is a close by the system: the editors with unsaved changes ask nothing and drop them; a
@@ -497,19 +509,9 @@ void tst_Startup::aCloseBySignalAsksNoEditor()
 {
     QFETCH(bool, userFirst);
     Run run;
-    run.seed(test::configuredUser(run.out()));
-    run.seed({{u"PortNum"_s, u"4"_s}});
-    run.receiver.setLineup(test::lineup());
     const QByteArray lists("0Abba\r\n");
-    const QString listFile = run.dir.filePath(u"data/Solvenar/Restriction.txt"_s);
-    QVERIFY(QDir().mkpath(QFileInfo(listFile).absolutePath()));
-    {
-        QFile file(listFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(lists);
-    }
-    QVERIFY(run.receiver.start(run.serial(), 4));
-    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    QVERIFY(writeDataFile(run, u"Restriction.txt"_s, lists));
+    QCOMPARE(startConfigured(run), Startup::Result::Done);
     frmSolvenar &w = run.program->window();
     QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading; }, PeerTimeoutMs));
 
@@ -552,9 +554,7 @@ void tst_Startup::aCloseBySignalAsksNoEditor()
     QVERIFY(ended.count() > 0 || ended.wait(15000));
     QCOMPARE(asked.size(), userFirst ? 1 : 0);
     QCOMPARE(run.messages().last(), u"Shutting Down"_s);
-    QFile file(listFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), lists);
+    QCOMPARE(readDataFile(run, u"Restriction.txt"_s), lists);
     QCOMPARE(run.setting(u"Preset1"_s), u"<none>"_s);
 }
 
@@ -571,11 +571,6 @@ void tst_Startup::aFirstRunCountsOnlyWhenItsConfigurationIsSaved()
 {
     QFETCH(bool, save);
     Run run;
-    run.seed(test::configuredUser(run.out()));
-    run.seed({{u"PortNum"_s, u"4"_s}});
-    run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s);
-    run.receiver.setLineup(test::lineup());
-    QVERIFY(run.receiver.start(run.serial(), 4));
 
     bool offered = false;
     QTimer watch;
@@ -592,7 +587,7 @@ void tst_Startup::aFirstRunCountsOnlyWhenItsConfigurationIsSaved()
     });
     watch.start();
     QSignalSpy ended(run.program.get(), &Program::ended);
-    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    QCOMPARE(startConfigured(run, {u"MainTop"_s}), Startup::Result::Done); // a first run
     QVERIFY(offered);
     if (save)
         QVERIFY(run.close());
@@ -638,11 +633,8 @@ void tst_Startup::theHourglassIsTheMainWindowsOnly()
 void tst_Startup::theCloseLetsTheLogWindowGoByItsQuitFlag()
 {
     Run run;
-    run.seed(test::configuredUser(run.out()));
-    run.seed({{u"PortNum"_s, u"4"_s}, {u"RadioOnAtExit"_s, u"True"_s}});
-    run.receiver.setLineup(test::lineup());
-    QVERIFY(run.receiver.start(run.serial(), 4));
-    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    run.seed({{u"RadioOnAtExit"_s, u"True"_s}});
+    QCOMPARE(startConfigured(run), Startup::Result::Done);
     frmLog *log = run.program->companions().logWindow();
     QVERIFY(log);
     QVERIFY(!log->QuitFlag());
