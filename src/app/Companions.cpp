@@ -47,7 +47,7 @@ Companions::Companions(frmSolvenar &main)
     hooks.schedule = [this](bool shown) { showSchedule(shown); };
 
     hooks.configuration = [this] { showConfiguration(false); };
-    hooks.firstRunConfiguration = [this] { showConfiguration(true); };
+    hooks.firstRunConfiguration = [this] { return showConfiguration(true); };
     hooks.mixer = [this] { toggleMixer(); };
 
     // About: the splash, which closes itself.
@@ -104,24 +104,24 @@ void Companions::showSchedule(bool shown)
     }
 }
 
-void Companions::showConfiguration(bool firstRun)
+bool Companions::showConfiguration(bool firstRun)
 {
     if (m_config && !firstRun) {
         m_config->show();
         m_config->raise();
         m_config->activateWindow();
-        return;
+        return false;
     }
     auto *config = new frmConfig(m_main, &m_main);
     config->setAttribute(Qt::WA_DeleteOnClose);
     m_config = config;
     if (!firstRun) {
         config->show();
-        return;
+        return false;
     }
     // The first start cannot be cancelled: the user saves a configuration or closes the window.
     config->cmdCancel->setVisible(false);
-    config->exec();
+    return config->exec() == QDialog::Accepted;
 }
 
 void Companions::toggleMixer()

@@ -39,7 +39,8 @@ private:
     void loadLogWindow();
     void showSchedule(bool shown);
     // Configuration: one dialog at a time, made afresh at each opening.
-    void showConfiguration(bool firstRun);
+    // The first run's modal dialog: true when it ended with Save.
+    bool showConfiguration(bool firstRun);
     // Record Levels: the mixer closes when it is open, else it opens modeless.
     void toggleMixer();
 

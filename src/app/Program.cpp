@@ -6,6 +6,7 @@
 #include "app/Shutdown.h"
 #include "app/SignalBars.h"
 #include "app/Startup.h"
+#include "app/UpdateCheck.h"
 #include "app/frmSolvenar.h"
 #include "channels/frmChannels.h"
 #include "platform/AppLog.h"
@@ -81,6 +82,7 @@ Program::Program(SettingsStore &store, AppLog &log, Clock &clock, Prompts &promp
     m_companions = std::make_unique<Companions>(*m_window);
     m_startup = std::make_unique<Startup>(*this);
     m_shutdown = std::make_unique<Shutdown>(*this);
+    m_companions->updateCheck().setClosing([this] { return m_shutdown->closing(); });
     // The close box is a close request like any other; the window itself never just closes.
     m_window->installEventFilter(this);
 }
@@ -159,9 +161,9 @@ void Program::start()
     m_startup->run();
 }
 
-void Program::requestClose()
+void Program::requestClose(CloseOrigin origin)
 {
-    m_shutdown->requestClose();
+    m_shutdown->requestClose(origin);
 }
 
 bool Program::eventFilter(QObject *watched, QEvent *event)

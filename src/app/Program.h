@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Shutdown.h"
 #include "platform/audio/AudioInputs.h"
 
 #include <QObject>
@@ -22,7 +23,6 @@ class MainRecording;
 class Prompts;
 class ReceiverLink;
 class SettingsStore;
-class Shutdown;
 class SignalBars;
 class Startup;
 class frmChannels;
@@ -54,8 +54,8 @@ public:
 
     // Runs start-up now; a close request that arrives meanwhile is carried out when it ends.
     void start();
-    // A close request: the close box, a signal, the Exit menu.
-    void requestClose();
+    // A close request: the close box and the Exit menu are the user's, a signal the system's.
+    void requestClose(CloseOrigin origin = CloseOrigin::User);
 
     frmSolvenar &window() { return *m_window; }
     Companions &companions() { return *m_companions; }

@@ -3,6 +3,7 @@
 #include "app/MainRecording.h"
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "app/frmLog.h"
 #include "app/frmSolvenar.h"
 #include "channels/frmChannels.h"
 #include "platform/AppLog.h"
@@ -36,19 +37,22 @@ Shutdown::Shutdown(Program &program)
     connect(&m_tmrQuit, &QTimer::timeout, this, &Shutdown::tmrQuit_Timer);
 }
 
-void Shutdown::requestClose()
+void Shutdown::requestClose(CloseOrigin origin)
 {
+    AppState &state = m_program.window().state();
+    if (origin == CloseOrigin::System)
+        state.CloseBySystem = true;
     if (m_program.startup().running()) {
         m_held = true;
         // A box or dialog that start-up waits on gives way, so that start-up can end.
         endModalDialogs();
         return;
     }
-    if (!m_program.window().state().AppQuitting) {
+    if (!state.AppQuitting) {
         // A cut lets events run between stopping the song that ended and giving it its name: the
         // first pass would delete that capture file. It waits for the main loop's tick to end.
         if (MainRecording *recording = m_program.recording(); recording && recording->engine().UpdateBusy()) {
-            QTimer::singleShot(shutdown::BusyRetryMs, this, &Shutdown::requestClose);
+            QTimer::singleShot(shutdown::BusyRetryMs, this, [this, origin] { requestClose(origin); });
             return;
         }
         firstPass();
@@ -61,7 +65,17 @@ void Shutdown::requestClose()
     if (m_tmrQuit.isActive()) {
         m_tmrQuit.stop();
         tmrQuit_Timer();
+        return;
     }
+    // The windows are going: a question an editor asks the user (a close by the user) is answered
+    // as No, and the editors still to go ask nothing.
+    if (origin == CloseOrigin::System)
+        endModalDialogs();
+}
+
+bool Shutdown::closing() const
+{
+    return m_held || m_program.window().state().AppQuitting;
 }
 
 void Shutdown::startupEnded()
@@ -89,8 +103,8 @@ void Shutdown::firstPass()
         listing->tmrChannelChange().stop();
         listing->setQuitFlag(true);
     }
-    if (QObject *log = w.Windows().find(QStringLiteral("frmLog")))
-        log->setProperty("QuitFlag", true);
+    if (frmLog *log = logWindow())
+        log->setQuitFlag(true);
     w.tray().remove();
     w.state().AppQuitting = true;
 
@@ -159,15 +173,15 @@ void Shutdown::tmrQuit_Timer()
     }
 
     frmChannels *listing = m_program.listing();
-    QObject *logWindow = w.Windows().find(QStringLiteral("frmLog"));
+    frmLog *log = logWindow();
     if (listing)
         listing->setQuitFlag(true);
-    if (logWindow)
-        logWindow->setProperty("QuitFlag", true);
+    if (log)
+        log->setQuitFlag(true);
     if (listing)
         listing->close();
-    if (auto *window = qobject_cast<QWidget *>(logWindow))
-        window->close();
+    if (log)
+        log->close();
 
     SettingsSection &settings = *w.Settings();
     if (m_program.mainShown() && !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
@@ -222,6 +236,11 @@ bool Shutdown::endModalDialogs()
             dialog->hide();
     }
     return open;
+}
+
+frmLog *Shutdown::logWindow()
+{
+    return qobject_cast<frmLog *>(m_program.window().Windows().find(QStringLiteral("frmLog")));
 }
 
 void Shutdown::unloadCompanions()

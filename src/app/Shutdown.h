@@ -6,6 +6,12 @@
 namespace solvenar {
 
 class Program;
+class frmLog;
+
+// Where a close request comes from. The user's (the close box, File > Exit, the update check) lets
+// the editors ask about unsaved changes; the system's (a signal: logout, a service stop) asks
+// nothing, and a further one while the close runs finishes it at once.
+enum class CloseOrigin { User, System };
 
 // Timing of the shutdown, in milliseconds.
 namespace shutdown {
@@ -19,8 +25,8 @@ inline constexpr int BusyRetryMs = 50;       // a close request during a main-lo
 // deletes the capture files, stops the timers, removes the tray icon, sets AppQuitting, hides every
 // window, switches the receiver off unless it stays on, and starts tmrQuit; tmrQuit saves the
 // channel table and the exit keys, drains and closes the port and unloads the windows; the second
-// pass closes the trace and ends the program. A request during start-up waits until start-up ends,
-// one during a main-loop tick until the tick ends; one while tmrQuit is pending (or the first pass
+// pass closes the trace and ends the program. A request during start-up is held and stops start-up at
+// its next step, one during a main-loop tick waits until the tick ends; one while tmrQuit is pending (or the first pass
 // still runs) does tmrQuit's work at once. Dialogs and boxes still open when the windows are to go
 // are ended first, and the windows go once their event loops have returned.
 class Shutdown : public QObject
@@ -29,9 +35,11 @@ class Shutdown : public QObject
 public:
     explicit Shutdown(Program &program);
 
-    void requestClose();
+    void requestClose(CloseOrigin origin = CloseOrigin::User);
     // Start-up has ended without a close of its own: a request held meanwhile is carried out now.
     void startupEnded();
+    // A close is held or under way: nothing may wait for the user any more.
+    bool closing() const;
 
     // The second pass is under way: the main window's close goes through.
     bool finalClose() const { return m_finalClose; }
@@ -44,6 +52,7 @@ private:
     void secondPass();
     void deleteCaptureFiles();
     void unloadCompanions();
+    frmLog *logWindow();
     void unloadWhenNoDialogRuns();
     static bool endModalDialogs();
 

@@ -135,7 +135,13 @@ Startup::Result Startup::steps()
     DisableSerialMouse();
     w.tmrUpdate().start();
 
+    const int storedPort = w.options().PortNum;
     findReceiver(commandLine.ForcedPort);
+    if (closeHeld()) {
+        // A search cut short finds nothing out: the stored port stays, unless a receiver answered.
+        w.options().PortNum = link.pcrPortOpen() ? link.pcrCOMPort() : storedPort;
+        return stopForClose();
+    }
     if (!link.pcrPortOpen()) {
         unloadPleaseWait();
         setHourglass(false);
@@ -153,12 +159,14 @@ Startup::Result Startup::steps()
     letEventsRun();
 
     QString radioID;
-    for (int attempt = 0; attempt < startup::RadioIDTries; ++attempt) {
+    for (int attempt = 0; attempt < startup::RadioIDTries && !closeHeld(); ++attempt) {
         radioID = link.pcrRadioID();
         if (!radioID.isEmpty())
             break;
         letEventsRunFor(m_program.clock(), startup::RadioIDPauseMs);
     }
+    if (closeHeld())
+        return stopForClose();
     w.setRadioID(radioID);
     w.DoLog(QStringLiteral("Radio ID ") + radioID);
 
@@ -185,18 +193,19 @@ Startup::Result Startup::steps()
     state.SongStartSeen = false;
     link.pcrMute(false);
 
-    for (int round = 0; round < startup::SettleRounds; ++round) {
+    for (int round = 0; round < startup::SettleRounds && !closeHeld(); ++round) {
         letEventsRunFor(m_program.clock(), startup::SettleRoundMs);
         keepWindowInFront();
         letEventsRun();
     }
+    if (closeHeld())
+        return stopForClose();
 
-    // A first run that a close request cut short is not counted: the window's place is not stored,
-    // so that the next start offers the configuration again.
-    const bool firstRunSkipped = w.options().FirstRun && closeHeld();
-    if (w.options().FirstRun && !firstRunSkipped && w.hooks().firstRunConfiguration)
-        w.hooks().firstRunConfiguration();
-    if (!firstRunSkipped)
+    // A first run counts only when its configuration was saved: otherwise the window's place is not
+    // stored, so that the next start offers the configuration again.
+    if (!w.options().FirstRun)
+        m_program.setMainShown();
+    else if (w.hooks().firstRunConfiguration && w.hooks().firstRunConfiguration())
         m_program.setMainShown();
 
     w.ReloadSchedule();
@@ -240,7 +249,7 @@ void Startup::findReceiver(int forcedPort)
     bool answered = false;
     if (portNum != 0) {
         w.DebugPrint(QStringLiteral("Trying port ") + QString::number(portNum));
-        for (int attempt = 1; attempt <= startup::PowerOnTries && !answered; ++attempt) {
+        for (int attempt = 1; attempt <= startup::PowerOnTries && !answered && !closeHeld(); ++attempt) {
             w.DebugPrint(QStringLiteral("Try ") + QString::number(attempt));
             link.setPcrCOMPort(portNum);
             link.setPcrPortOpen(true);
@@ -255,25 +264,28 @@ void Startup::findReceiver(int forcedPort)
         }
     }
     // A forced port that does not answer is not followed by the search.
-    if (answered || forcedPort != 0)
+    if (answered || forcedPort != 0 || closeHeld())
         return;
-    for (int attempt = 1; attempt <= startup::PortSearches; ++attempt) {
+    for (int attempt = 1; attempt <= startup::PortSearches && !closeHeld(); ++attempt) {
         w.DebugPrint(QStringLiteral("Looking for port try ") + QString::number(attempt));
-        link.pcrFindPort();
+        link.pcrFindPort([this] { return closeHeld(); });
         if (link.pcrPortOpen())
             break;
     }
 }
 
+// Over the main window only (the please-wait window has its own): the agreement and the first-run
+// configuration wait for the user and show the normal pointer.
 void Startup::setHourglass(bool on)
 {
     if (on == m_hourglass)
         return;
     m_hourglass = on;
+    frmSolvenar &w = m_program.window();
     if (on)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        w.setCursor(Qt::WaitCursor);
     else
-        QApplication::restoreOverrideCursor();
+        w.unsetCursor();
 }
 
 void Startup::keepWindowInFront()
@@ -295,6 +307,14 @@ void Startup::endEarly(const QString &title, const QString &text)
 bool Startup::closeHeld() const
 {
     return m_program.shutdown().held();
+}
+
+// A held close stops start-up at its next step; the shutdown does the rest.
+Startup::Result Startup::stopForClose()
+{
+    unloadPleaseWait();
+    m_program.window().tray().remove();
+    return Result::EarlyEnd;
 }
 
 void Startup::unloadPleaseWait()

@@ -25,7 +25,7 @@ inline constexpr double MinTempFreeBytes = 2048000000.0;
 // settings to the receiver, the channel list, the encoders and the channel enumeration. Its waits
 // are nested event loops. Three checks end it early (the program is closing already, no usable
 // sound-card input, no receiver), each handing the program to the shutdown; a declined agreement
-// ends the program at once.
+// ends the program at once. A close requested meanwhile is held and stops it at its next step.
 class Startup : public QObject
 {
     Q_OBJECT
@@ -50,6 +50,7 @@ private:
     void endEarly(const QString &title, const QString &text);
     void unloadPleaseWait();
     bool closeHeld() const;
+    Result stopForClose();
 
     Program &m_program;
     bool m_running = false;

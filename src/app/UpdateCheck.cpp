@@ -152,19 +152,17 @@ void UpdateCheck::mnuCheckUpdate_Click(bool atStartup)
         QString address;
         switch (CheckNewVersion(address)) {
         case Current:
-            m_boxes.tell(owner, QStringLiteral("Current Version"),
-                         QStringLiteral("You are running the current, most up-to-date version of Solvenar."),
-                         QMessageBox::Information);
+            tell(QStringLiteral("Current Version"),
+                 QStringLiteral("You are running the current, most up-to-date version of Solvenar."),
+                 QMessageBox::Information);
             break;
         case Unreadable:
-            m_boxes.tell(owner, QStringLiteral("Error"),
-                         QStringLiteral("Unable to retrieve current version number from the web."),
-                         QMessageBox::Information);
+            tell(QStringLiteral("Error"), QStringLiteral("Unable to retrieve current version number from the web."),
+                 QMessageBox::Information);
             break;
         default:
-            if (!m_boxes.ask(owner, QStringLiteral("New Version Available"),
-                             QStringLiteral("There is an updated version of Solvenar available. Do you want to install it?"),
-                             QMessageBox::Information))
+            if (!ask(QStringLiteral("New Version Available"),
+                     QStringLiteral("There is an updated version of Solvenar available. Do you want to install it?")))
                 break;
             m_main.cmdStop_Click();
             const QString path = UpdateEXE(address);
@@ -196,9 +194,21 @@ void UpdateCheck::downloadError()
     QString site = setting("WebSite").trimmed();
     if (site.isEmpty())
         site = program::webSite();
-    m_boxes.tell(m_main.window(), QStringLiteral("Download Error"),
-                 QStringLiteral("An error occurred downloading the update.\nPlease visit Solvenar at ") + site,
-                 QMessageBox::NoIcon);
+    tell(QStringLiteral("Download Error"),
+         QStringLiteral("An error occurred downloading the update.\nPlease visit Solvenar at ") + site, QMessageBox::NoIcon);
+}
+
+// Once the program's close is held or under way nobody may be kept waiting: the boxes stay away and a
+// question counts as No.
+void UpdateCheck::tell(const QString &title, const QString &text, QMessageBox::Icon icon)
+{
+    if (!closeComing())
+        m_boxes.tell(m_main.window(), title, text, icon);
+}
+
+bool UpdateCheck::ask(const QString &title, const QString &text)
+{
+    return !closeComing() && m_boxes.ask(m_main.window(), title, text, QMessageBox::Information);
 }
 
 int UpdateCheck::CheckNewVersion(QString &address)

@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <QMessageBox>
+
+#include <functional>
 #include <memory>
 
 namespace solvenar {
@@ -80,6 +83,10 @@ public:
     // The installer's file name: the address's last path segment, empty unless a plain file name.
     static QString installerName(const QString &address);
 
+    // Whether the program's close is held or under way (a signal, say): from then on the check shows
+    // nothing and asks nothing. A close box clicked during a check still waits for its answer.
+    void setClosing(std::function<bool()> closing) { m_closing = std::move(closing); }
+
     bool busy() const { return m_busy; }
     QString versionFileAddress() const;
     // Where the last installer was saved (a private folder that outlives the program).
@@ -91,12 +98,16 @@ protected:
 private:
     QString setting(const char *key) const;
     void downloadError();
+    bool closeComing() const { return m_closing && m_closing(); }
+    void tell(const QString &title, const QString &text, QMessageBox::Icon icon);
+    bool ask(const QString &title, const QString &text);
 
     MainWindow &m_main;
     MessageBoxes &m_boxes;
     ProgramVersion m_version;
     bool m_busy = false;
     bool m_closePending = false;
+    std::function<bool()> m_closing;
     QString m_installerFolder;
 };
 

@@ -185,7 +185,7 @@ bool frmLog::Form_QueryUnload(int)
 {
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         savePosition();
-    if (m_quitFlag || m_state.AppQuitting)
+    if (m_quitFlag)
         return false;
     m_main.setChkRecordLog(0);
     return true;

@@ -43,7 +43,7 @@ public:
     bool QuitFlag() const { return m_quitFlag; }
     void setQuitFlag(bool quit) { m_quitFlag = quit; }
     // The close request, also run by the main window when its box hides the window: saves the
-    // position (normal state only); returns true (cancel) while the program is not quitting.
+    // position (normal state only); returns true (cancel) unless QuitFlag is set.
     bool Form_QueryUnload(int unloadMode = 0);
 
     QString LogFile() const { return m_logFile; }

@@ -52,7 +52,8 @@ struct WindowHooks
     std::function<void(int index)> presetPressed;     // preset button index (0..11) pressed
     std::function<void()> presets;                    // Edit Presets: frmPresets shown
     std::function<void()> configuration;              // Configuration: frmConfig shown modeless
-    std::function<void()> firstRunConfiguration;      // start-up's first run: frmConfig modal, no Cancel
+    std::function<bool()> firstRunConfiguration;      // start-up's first run: frmConfig modal, no Cancel;
+                                                      // true when it ended with Save
     std::function<void()> mixer;                      // Record Levels: frmMixer shown, or unloaded when loaded
     std::function<void()> about;                      // About: frmSplash
     std::function<void()> radioID;                    // My Radio ID: frmRadioID

@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
     QObject::connect(&program, &Program::ended, &app, &QApplication::quit, Qt::QueuedConnection);
 
     CloseSignals closeSignals;
-    QObject::connect(&closeSignals, &CloseSignals::closeRequested, &program, &Program::requestClose);
+    QObject::connect(&closeSignals, &CloseSignals::closeRequested, &program,
+                     [&program] { program.requestClose(CloseOrigin::System); });
 
     QTimer::singleShot(0, &program, &Program::start);
     return app.exec();

@@ -141,7 +141,8 @@ void frmPresets::closeEvent(QCloseEvent *event)
     }
     if (windowposition::isNormal(*this))
         windowposition::saveTopLeft(*this, m_main.Settings(), QStringLiteral("PresetTop"), QStringLiteral("PresetLeft"));
-    if (m_changed) {
+    // A close by the system asks nothing: the edits are dropped.
+    if (m_changed && !m_state.CloseBySystem) {
         switch (questions::askSaveChanges(this, QStringLiteral("Save Preset Changes"), m_state.AppQuitting)) {
         case questions::SaveAnswer::Yes:
             save();

@@ -313,7 +313,8 @@ void frmRestrictList::closeEvent(QCloseEvent *event)
     if (windowposition::isNormal(*this))
         savePosition();
     bool keepOpen = false;
-    if (m_changed) {
+    // A close by the system asks nothing: the edits are dropped.
+    if (m_changed && !m_state.CloseBySystem) {
         switch (questions::askSaveChanges(this, QStringLiteral("Save Grab/Kill Changes"), m_state.AppQuitting)) {
         case questions::SaveAnswer::Yes:
             keepOpen = !save();

@@ -299,8 +299,10 @@ void frmConfig::connectControls()
     connect(cmdChangeFormatSpecs, &QPushButton::clicked, this, &frmConfig::cmdChangeFormatSpecs_Click);
     connect(cmdDefault, &QPushButton::clicked, this, &frmConfig::cmdDefault_Click);
     connect(cmdSave, &QPushButton::clicked, this, [this] {
-        if (Save())
-            closeByCode();
+        if (!Save())
+            return;
+        m_saved = true;
+        closeByCode();
     });
     connect(cmdCancel, &QPushButton::clicked, this, &frmConfig::closeByCode);
 }
@@ -563,7 +565,7 @@ void frmConfig::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    setResult(QDialog::Rejected);
+    setResult(m_saved ? QDialog::Accepted : QDialog::Rejected);
 }
 
 } // namespace solvenar

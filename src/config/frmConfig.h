@@ -90,6 +90,7 @@ private:
     bool mbChanged = false;
     bool m_closingByCode = false;
     bool m_closingAsUser = false;
+    bool m_saved = false; // ended by Save: the dialog's result is Accepted
 };
 
 } // namespace solvenar

@@ -27,6 +27,9 @@ struct ChannelTable
     std::array<ChannelRecord, MaxRows + 1> Channels{};
     std::array<int, MaxRows + 1> ChannelIndex{};
     int ChannelCount = 0;
+    // Filled from the channel list file or by the receiver: a table never loaded is never saved
+    // over the file.
+    bool Loaded = false;
 
     // Row of a channel number, 0 when it has none or lies outside the index.
     int rowOf(int channel) const
@@ -48,6 +51,9 @@ struct AppState
 {
     // Set by the first close request and never cleared: handlers return at once while it is set.
     bool AppQuitting = false;
+    // The close comes from the system (a signal), not from the user: no window asks anything on the
+    // way out, and unsaved edits are dropped. Never cleared.
+    bool CloseBySystem = false;
 
     ChannelTable table;
     int CurrentChannel = 0;

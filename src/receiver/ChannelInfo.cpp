@@ -126,6 +126,7 @@ void ChannelInfo::addChannel(int channel, const QString &genre, const QString &n
     record.Song = song;
     record.Seen = true;
     table.ChannelIndex[static_cast<size_t>(channel)] = row;
+    table.Loaded = true;
 
     if (!m_listing)
         return;

@@ -100,6 +100,7 @@ void ChannelListFile::LoadChannels()
 
     ChannelTable &table = m_state.table;
     table.ChannelCount = 0;
+    table.Loaded = true;
     if (m_listing) {
         ChannelGrid &grid = m_listing->grdChannels();
         grid.Clear();
@@ -149,6 +150,9 @@ void ChannelListFile::SaveChannels()
     }
 
     const ChannelTable &table = m_state.table;
+    // An early end (no input, no receiver, a close during the search) has read nothing to keep.
+    if (!table.Loaded)
+        return;
     const int count = std::min(table.ChannelCount, ChannelTable::MaxRows);
     std::vector<std::pair<int, QString>> entries;
     entries.reserve(static_cast<size_t>(count));

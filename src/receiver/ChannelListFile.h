@@ -22,7 +22,7 @@ public:
     // Reads the file into the empty table and the listing's grid, selecting the tuned channel's row.
     void LoadChannels();
     // Rewrites the file from the table in channel order, or deletes it while ReloadChannels is set.
-    // A failed write leaves the old file whole.
+    // A table that was never loaded leaves the file as it is; a failed write leaves the old file whole.
     void SaveChannels();
 
     // The line of one channel as the file holds it, without its line end.

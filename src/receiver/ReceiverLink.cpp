@@ -117,12 +117,14 @@ bool ReceiverLink::inputPortOpen()
     return m_port->isOpen();
 }
 
-void ReceiverLink::pcrFindPort()
+void ReceiverLink::pcrFindPort(const std::function<bool()> &stop)
 {
     m_comPort = 0;
     m_link.CachedRadioID.clear();
     for (int port = timing::FirstSearchPort; port <= timing::LastSearchPort; ++port) {
         setPcrPortOpen(false);
+        if (stop && stop())
+            break;
         m_comPort = port;
         setPcrPortOpen(true);
         if (pcrPortOpen()) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace solvenar {
@@ -42,7 +43,8 @@ public:
     // The description of the error of the last open or close that failed.
     QString pcrLastError() const { return m_lastError; }
     // Tries COM1 to COM16 with the power-on sequence; success leaves the port open (pcrPortOpen).
-    void pcrFindPort();
+    // stop, when given, is asked before each port: true ends the search with the port closed.
+    void pcrFindPort(const std::function<bool()> &stop = {});
     // The bytes received and not yet read (reading removes them); empty when none wait. Never blocks.
     QByteArray readInput() override;
 

@@ -582,7 +582,8 @@ bool frmSchedule::Form_QueryUnload()
         }
     }
     bool cancel = false;
-    if (m_changed) {
+    // A close by the system asks nothing: the edits are dropped.
+    if (m_changed && !m_state.CloseBySystem) {
         const QString question = QStringLiteral("You have made changes, do you want to save your changes first?");
         const QString title = QStringLiteral("Save Schedule Changes");
         if (m_state.AppQuitting) {

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace solvenar::test {
@@ -32,13 +33,18 @@ struct RecordedPrompts final : Prompts
     QList<Box> boxes;
     int agreements = 0;
     bool accept = true;
+    std::function<void()> whileAsking; // runs where the prompt would wait for the user
     void message(QMessageBox::Icon icon, const QString &title, const QString &text) override
     {
         boxes.append({icon, title, text});
+        if (whileAsking)
+            whileAsking();
     }
     bool agreement() override
     {
         ++agreements;
+        if (whileAsking)
+            whileAsking();
         return accept;
     }
 };

@@ -219,6 +219,7 @@ void tst_MainMenus::reloadMakesTheExitSaveRemoveTheChannelList()
     table.ChannelCount = 1;
     table.Channels[1] = ChannelRecord{8, S("Eights"), S("Pop"), {}, {}, true};
     table.ChannelIndex[8] = 1;
+    table.Loaded = true;
     paths::ensureDataFolder();
     guide.SaveChannels();
     const QString file = guide.listFile().filePath();

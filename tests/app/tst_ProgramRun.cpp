@@ -1,6 +1,7 @@
 // The program itself, started as a user starts it: against the receiver emulator and the test sound
 // card, with the settings of a configured user in a fresh home; ended by SIGTERM as the desktop
 // ends it at logout.
+#include "LoopbackHttpServer.h"
 #include "app/ProgramRig.h"
 #include "platform/SettingsStore.h"
 #include "support/TestSoundCard.h"
@@ -11,7 +12,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace solvenar;
 using namespace Qt::StringLiterals;
@@ -20,6 +27,38 @@ namespace {
 
 constexpr int Port = 4;
 constexpr int StartTimeoutMs = 90000; // a loaded machine may be slow
+constexpr int CloseTimeoutMs = 15000; // a close by the system, with room for a loaded machine
+
+// A channel list as an earlier run left it.
+const QByteArray SeededChannelList("1\tPreview\t\t\t\r\n20\tRadio Twenty\t\t\tRock\r\n");
+
+// Serial ports that open and never answer: pseudo-terminals whose other end nobody reads.
+class SilentPorts
+{
+public:
+    SilentPorts() = default;
+    SilentPorts(const SilentPorts &) = delete;
+    SilentPorts &operator=(const SilentPorts &) = delete;
+    ~SilentPorts()
+    {
+        for (const int fd : m_masters)
+            ::close(fd);
+    }
+    bool add(const QString &serialFolder, int port)
+    {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0)
+            return false;
+        m_masters.push_back(master);
+        char name[128] = {};
+        if (::grantpt(master) != 0 || ::unlockpt(master) != 0 || ::ptsname_r(master, name, sizeof name) != 0)
+            return false;
+        return QFile::link(QString::fromLocal8Bit(name), serialFolder + u"/COM%1"_s.arg(port));
+    }
+
+private:
+    std::vector<int> m_masters;
+};
 
 struct ProgramRun
 {
@@ -52,9 +91,27 @@ struct ProgramRun
     }
     QStringList captureFiles() const { return QDir(out()).entryList({u"Capture*"_s}, QDir::Files); }
 
-    bool start()
+    QString channelListFile() const { return dir.filePath(u"data/Solvenar/ChannelList.txt"_s); }
+    bool seedChannelList()
     {
-        if (!receiver.start(dir.filePath(u"serial"_s), Port))
+        QDir().mkpath(dir.filePath(u"data/Solvenar"_s));
+        QFile file(channelListFile());
+        return file.open(QIODevice::WriteOnly) && file.write(SeededChannelList) == SeededChannelList.size();
+    }
+    QByteArray channelList() const
+    {
+        QFile file(channelListFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    bool logHas(const QString &prefix) const
+    {
+        const QStringList messages = test::logMessages(logFile());
+        return std::any_of(messages.begin(), messages.end(), [&](const QString &m) { return m.startsWith(prefix); });
+    }
+
+    bool start(const QStringList &arguments = {}, bool withReceiver = true)
+    {
+        if (withReceiver && !receiver.start(dir.filePath(u"serial"_s), Port))
             return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // the sound card's HOME
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -65,7 +122,7 @@ struct ProgramRun
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(qEnvironmentVariable("SOLVENAR_BINARY_DIR") + u"/solvenar"_s, {});
+        process.start(qEnvironmentVariable("SOLVENAR_BINARY_DIR") + u"/solvenar"_s, arguments);
         return process.waitForStarted();
     }
     // Running and capturing: the channel list loaded and the first capture file begun.
@@ -79,6 +136,14 @@ struct ProgramRun
             StartTimeoutMs);
     }
     void terminate() { ::kill(static_cast<pid_t>(process.processId()), SIGTERM); }
+    // Ends by itself within the bound after a SIGTERM; the time it took in ms, or -1.
+    qint64 terminateAndTime()
+    {
+        QElapsedTimer closing;
+        closing.start();
+        terminate();
+        return process.waitForFinished(CloseTimeoutMs) ? closing.elapsed() : -1;
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> store;
@@ -96,6 +161,9 @@ private slots:
     void initTestCase();
     void sigtermEndsTheProgramCleanly();
     void aSecondSigtermStillSavesEverything();
+    void aSigtermDuringTheSearchEndsSoonAndKeepsTheChannelList_data();
+    void aSigtermDuringTheSearchEndsSoonAndKeepsTheChannelList();
+    void aSigtermDuringTheStartUpUpdateCheckShowsNothing();
 
 private:
     test::TestSoundCard m_card;
@@ -153,6 +221,71 @@ void tst_ProgramRun::aSecondSigtermStillSavesEverything()
     QCOMPARE(run.setting(u"Channel"_s), u"7"_s);
     QCOMPARE(run.setting(u"PortNum"_s), u"4"_s);
     QCOMPARE(run.setting(u"TunesiftKill"_s), u"1"_s);
+    QCOMPARE(run.captureFiles(), QStringList());
+}
+
+// A close by the system while start-up searches for the receiver stops the search at its next try;
+// the channel list that was never loaded stays as the last run left it, byte for byte.
+void tst_ProgramRun::aSigtermDuringTheSearchEndsSoonAndKeepsTheChannelList_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<int>>("silentPorts");
+    QTest::addColumn<QString>("searching"); // the log line after which the signal comes
+    QTest::addColumn<QString>("nextTry");   // a try that no longer comes
+
+    QTest::newRow("search behind silent ports") << QStringList{u"/debug"_s} << QList<int>{1, 2, 3, 4}
+                                                << u"Debug: Opened port 2"_s << u"Debug: Opened port 4"_s;
+    QTest::newRow("forced port that does not answer") << QStringList{u"/debug"_s, u"/port"_s, u"3"_s}
+                                                      << QList<int>{3} << u"Debug: Try 1"_s << u"Debug: Try 2"_s;
+}
+
+void tst_ProgramRun::aSigtermDuringTheSearchEndsSoonAndKeepsTheChannelList()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, silentPorts);
+    QFETCH(QString, searching);
+    QFETCH(QString, nextTry);
+
+    ProgramRun run;
+    // The stored port is gone (no such port), and stays stored when the close cuts the search short.
+    run.store->write(u"Halvering"_s, u"Solvenar"_s, u"PortNum"_s, u"5"_s);
+    QVERIFY(run.seedChannelList());
+    SilentPorts ports;
+    for (const int port : silentPorts)
+        QVERIFY(ports.add(run.dir.filePath(u"serial"_s), port));
+    QVERIFY(run.start(arguments, false));
+    QVERIFY2(QTest::qWaitFor([&] { return run.logHas(searching); }, StartTimeoutMs),
+             qPrintable(test::logMessages(run.logFile()).join(u'\n')));
+
+    const qint64 took = run.terminateAndTime();
+    QVERIFY2(took >= 0, "still running 15 s after the signal");
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    const QStringList messages = test::logMessages(run.logFile());
+    QCOMPARE(messages.last(), u"Shutting Down"_s);
+    QVERIFY(!run.logHas(nextTry));
+    QCOMPARE(run.channelList(), SeededChannelList);
+    QCOMPARE(run.setting(u"MainTop"_s), u"1500"_s);
+    QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    QCOMPARE(run.setting(u"PortNum"_s), u"5"_s);
+}
+
+// The version file comes late, after the signal: no "Current Version" box waits for anybody.
+void tst_ProgramRun::aSigtermDuringTheStartUpUpdateCheckShowsNothing()
+{
+    testing::LoopbackHttpServer server;
+    server.route(u"/NewVersion.txt"_s, {200, "000.000.001\r\n", 3000, 0});
+    ProgramRun run;
+    run.store->write(u"Halvering"_s, u"Solvenar"_s, u"CheckUpdatesAtStartup"_s, u"True"_s);
+    run.store->write(u"Halvering"_s, u"Solvenar"_s, u"UpdateServer"_s, server.base());
+    QVERIFY(run.start());
+    QVERIFY2(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, StartTimeoutMs),
+             qPrintable(test::logMessages(run.logFile()).join(u'\n')));
+
+    const qint64 took = run.terminateAndTime();
+    QVERIFY2(took >= 0, "still running 15 s after the signal");
+    QCOMPARE(run.process.exitCode(), 0);
+    QCOMPARE(test::logMessages(run.logFile()).last(), u"Shutting Down"_s);
     QCOMPARE(run.captureFiles(), QStringList());
 }
 

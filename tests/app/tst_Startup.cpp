@@ -8,7 +8,12 @@
 #include "app/Shutdown.h"
 #include "app/Startup.h"
 #include "app/MainRecording.h"
+#include "app/Companions.h"
+#include "app/frmLog.h"
 #include "app/frmSolvenar.h"
+#include "channels/frmPresets.h"
+#include "config/frmConfig.h"
+#include "platform/CloseSignals.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -20,8 +25,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +37,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <thread>
 
@@ -36,6 +45,38 @@ using namespace solvenar;
 using namespace Qt::StringLiterals;
 using solvenar::emulator::ReceiverEmulator;
 using namespace solvenar::test;
+
+namespace {
+
+// A file of the data folder as an earlier run left it.
+bool writeDataFile(const Run &run, const QString &name, const QByteArray &bytes)
+{
+    const QString path = run.dir.filePath(u"data/Solvenar/"_s + name);
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+           && file.write(bytes) == bytes.size();
+}
+
+QByteArray readDataFile(const Run &run, const QString &name)
+{
+    QFile file(run.dir.filePath(u"data/Solvenar/"_s + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A configured user's program started against the receiver on port 4; unset: keys that user lacks.
+Startup::Result startConfigured(Run &run, const QStringList &unset = {})
+{
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"4"_s}});
+    for (const QString &key : unset)
+        run.store->remove(u"Halvering"_s, u"Solvenar"_s, key);
+    run.receiver.setLineup(test::lineup());
+    if (!run.receiver.start(run.serial(), 4))
+        return Startup::Result::EarlyEnd;
+    return run.program->startup().run();
+}
+
+} // namespace
 
 
 class tst_Startup : public QObject
@@ -54,6 +95,12 @@ private slots:
     void aDeclinedAgreementEndsWithNothingStored();
     void aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion();
     void aCloseSignalDuringAQuestionOfACompanionWindowEndsBoth();
+    void aCloseBySignalAsksNoEditor_data();
+    void aCloseBySignalAsksNoEditor();
+    void aFirstRunCountsOnlyWhenItsConfigurationIsSaved_data();
+    void aFirstRunCountsOnlyWhenItsConfigurationIsSaved();
+    void theHourglassIsTheMainWindowsOnly();
+    void theCloseLetsTheLogWindowGoByItsQuitFlag();
 
 private:
     test::TestSoundCard m_card;
@@ -77,7 +124,10 @@ void tst_Startup::startsAgainstTheReceiverRecordsAndClosesInOrder()
     frmSolvenar &w = run.program->window();
     QStringList calls;
     w.hooks().loadLogWindow = [&] { calls << u"log window"_s; };
-    w.hooks().firstRunConfiguration = [&] { calls << u"first run"_s; };
+    w.hooks().firstRunConfiguration = [&] {
+        calls << u"first run"_s;
+        return true;
+    };
     w.hooks().reloadSchedule = [&] { calls << u"schedule"_s; };
     w.hooks().updateCheck = [&](bool atStartup) { calls << (atStartup ? u"update at start"_s : u"update"_s); };
 
@@ -283,7 +333,13 @@ void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
             return std::vector<audio::AudioInput>{{u"Busy card"_s, u"hw:9"_s, false}};
         });
     bool firstRun = false;
-    run.program->window().hooks().firstRunConfiguration = [&] { firstRun = true; };
+    run.program->window().hooks().firstRunConfiguration = [&] {
+        firstRun = true;
+        return true;
+    };
+    // The channel list of an earlier run: the table was never loaded, so it is not saved over.
+    const QByteArray channelList("1\tPreview\t\t\t\r\n20\tRadio Twenty\t\t\tRock\r\n");
+    QVERIFY(writeDataFile(run, u"ChannelList.txt"_s, channelList));
 
     // A close before any capture began deletes nothing, in the working folder least of all.
     const QString workingFolder = QDir::currentPath();
@@ -310,6 +366,7 @@ void tst_Startup::earlyEndsShowTheirTextAndSendNothing()
     QCOMPARE(QDir(run.out()).entryList(QDir::Files), QStringList());
     QVERIFY(QFile::exists(run.dir.filePath(u"Capture0.wav"_s)));
     QDir::setCurrent(workingFolder);
+    QCOMPARE(readDataFile(run, u"ChannelList.txt"_s), channelList);
 }
 
 void tst_Startup::firstRunAsksForTheAgreementAndTheConfiguration()
@@ -319,17 +376,22 @@ void tst_Startup::firstRunAsksForTheAgreementAndTheConfiguration()
     QVERIFY(run.receiver.start(run.serial(), 2));
     run.seed({{u"FileDir"_s, run.out()}, {u"CheckUpdatesAtStartup"_s, u"False"_s}});
     bool configured = false;
+    bool shown = false;
+    bool quittingMeanwhile = true;
     run.program->window().hooks().firstRunConfiguration = [&] {
         configured = true;
-        QVERIFY(run.program->window().isVisible());
+        shown = run.program->window().isVisible();
         // The user closes the program meanwhile: start-up goes on to its end first.
         run.program->requestClose();
-        QCOMPARE(run.program->window().state().AppQuitting, false);
+        quittingMeanwhile = run.program->window().state().AppQuitting;
+        return true;
     };
     QSignalSpy ended(run.program.get(), &Program::ended);
     QCOMPARE(run.program->startup().run(), Startup::Result::Done);
     QCOMPARE(run.prompts.agreements, 1);
     QVERIFY(configured);
+    QVERIFY(shown);
+    QVERIFY(!quittingMeanwhile);
     QCOMPARE(run.setting(u"LegalAgreement"_s), u"True"_s);
     QCOMPARE(run.program->window().state().AppQuitting, true);
     QVERIFY(ended.wait(PeerTimeoutMs));
@@ -377,10 +439,14 @@ void tst_Startup::aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion()
         frmSolvenar &w = run.program->window();
         QStringList asked;
         w.hooks().loadLogWindow = [&] { run.program->requestClose(); };
-        w.hooks().firstRunConfiguration = [&] { asked << u"first run"_s; };
+        w.hooks().firstRunConfiguration = [&] {
+            asked << u"first run"_s;
+            return true;
+        };
         w.hooks().updateCheck = [&](bool) { asked << u"update"_s; };
         QSignalSpy ended(run.program.get(), &Program::ended);
-        QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+        // The held close stops start-up once the receiver is found.
+        QCOMPARE(run.program->startup().run(), Startup::Result::EarlyEnd);
         QCOMPARE(asked, QStringList());
         QVERIFY(ended.wait(PeerTimeoutMs));
         QCOMPARE(run.messages().last(), u"Shutting Down"_s);
@@ -402,19 +468,9 @@ void tst_Startup::aCloseHeldDuringStartUpIsNotKeptWaitingByAQuestion()
 void tst_Startup::aCloseSignalDuringAQuestionOfACompanionWindowEndsBoth()
 {
     Run run;
-    run.seed(test::configuredUser(run.out()));
-    run.seed({{u"PortNum"_s, u"4"_s}});
-    run.receiver.setLineup(test::lineup());
     const QByteArray lists("0Abba\r\n1Waterloo\r\n");
-    const QString listFile = run.dir.filePath(u"data/Solvenar/Restriction.txt"_s);
-    QVERIFY(QDir().mkpath(QFileInfo(listFile).absolutePath()));
-    {
-        QFile file(listFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(lists);
-    }
-    QVERIFY(run.receiver.start(run.serial(), 4));
-    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    QVERIFY(writeDataFile(run, u"Restriction.txt"_s, lists));
+    QCOMPARE(startConfigured(run), Startup::Result::Done);
     frmSolvenar &w = run.program->window();
     w.hooks().restrictList(true);
     auto *editor = qobject_cast<frmRestrictList *>(w.Windows().find(u"frmRestrictList"_s));
@@ -437,9 +493,159 @@ void tst_Startup::aCloseSignalDuringAQuestionOfACompanionWindowEndsBoth()
     QVERIFY(requests >= 1);
     QCOMPARE(run.messages().last(), u"Shutting Down"_s);
     // Answered as No: the list was not cleared, so nothing asked to save it either.
-    QFile file(listFile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), lists);
+    QCOMPARE(readDataFile(run, u"Restriction.txt"_s), lists);
+}
+
+// A signal is a close by the system: the editors with unsaved changes ask nothing and drop them; a
+// signal while the user's close waits on an editor's question finishes the close.
+void tst_Startup::aCloseBySignalAsksNoEditor_data()
+{
+    QTest::addColumn<bool>("userFirst");
+    QTest::newRow("a signal") << false;
+    QTest::newRow("a signal while the user's close asks") << true;
+}
+
+void tst_Startup::aCloseBySignalAsksNoEditor()
+{
+    QFETCH(bool, userFirst);
+    Run run;
+    const QByteArray lists("0Abba\r\n");
+    QVERIFY(writeDataFile(run, u"Restriction.txt"_s, lists));
+    QCOMPARE(startConfigured(run), Startup::Result::Done);
+    frmSolvenar &w = run.program->window();
+    QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading; }, PeerTimeoutMs));
+
+    // Both editors open with unsaved changes.
+    w.hooks().restrictList(true);
+    auto *listEditor = qobject_cast<frmRestrictList *>(w.Windows().find(u"frmRestrictList"_s));
+    QVERIFY(listEditor);
+    listEditor->txtRestrict(0)->setText(u"Zappa"_s);
+    listEditor->cmdAdd(0)->click();
+    w.hooks().presets();
+    auto *presets = qobject_cast<frmPresets *>(w.Windows().find(u"frmPresets"_s));
+    QVERIFY(presets);
+    emit presets->cboPreset(0)->activated(1);
+
+    CloseSignals signals_;
+    connect(&signals_, &CloseSignals::closeRequested, this,
+            [&] { run.program->requestClose(CloseOrigin::System); });
+    QStringList asked;
+    QPointer<QMessageBox> lastSeen;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box == lastSeen)
+            return;
+        lastSeen = box;
+        asked << box->windowTitle();
+        if (userFirst && asked.size() == 1)
+            ::raise(SIGTERM); // the user is gone: the desktop ends the program
+        else
+            box->button(QMessageBox::No)->click(); // only so that a failing run ends
+    });
+    watch.start();
+
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    if (userFirst)
+        run.program->requestClose();
+    else
+        ::raise(SIGTERM);
+    QVERIFY(ended.count() > 0 || ended.wait(15000));
+    QCOMPARE(asked.size(), userFirst ? 1 : 0);
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    QCOMPARE(readDataFile(run, u"Restriction.txt"_s), lists);
+    QCOMPARE(run.setting(u"Preset1"_s), u"<none>"_s);
+}
+
+// The first-run configuration counts only when it ended with Save: closed by a signal, the window's
+// place is not stored and the next start offers the configuration again.
+void tst_Startup::aFirstRunCountsOnlyWhenItsConfigurationIsSaved_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("closed by a signal") << false;
+}
+
+void tst_Startup::aFirstRunCountsOnlyWhenItsConfigurationIsSaved()
+{
+    QFETCH(bool, save);
+    Run run;
+
+    bool offered = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<frmConfig *>(QApplication::activeModalWidget());
+        if (!dialog || offered)
+            return;
+        offered = true;
+        if (save)
+            dialog->cmdSave->click();
+        else
+            run.program->requestClose(CloseOrigin::System);
+    });
+    watch.start();
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    QCOMPARE(startConfigured(run, {u"MainTop"_s}), Startup::Result::Done); // a first run
+    QVERIFY(offered);
+    if (save)
+        QVERIFY(run.close());
+    else
+        QVERIFY(ended.count() > 0 || ended.wait(PeerTimeoutMs));
+    QCOMPARE(run.messages().last(), u"Shutting Down"_s);
+    QCOMPARE(run.setting(u"MainTop"_s) != u"<none>"_s, save);
+}
+
+// The hourglass belongs to the main window (and the please-wait window): what waits for the user
+// meanwhile shows the normal pointer.
+void tst_Startup::theHourglassIsTheMainWindowsOnly()
+{
+    Run run;
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 2));
+    run.seed({{u"FileDir"_s, run.out()}, {u"CheckUpdatesAtStartup"_s, u"False"_s}});
+    frmSolvenar &w = run.program->window();
+    QStringList wrong;
+    const auto look = [&](const QString &where) {
+        if (QApplication::overrideCursor())
+            wrong << where + u": the hourglass over every window"_s;
+        if (w.cursor().shape() != Qt::WaitCursor)
+            wrong << where + u": no hourglass over the main window"_s;
+    };
+    run.prompts.whileAsking = [&] {
+        if (run.prompts.agreements == 1 && run.prompts.boxes.isEmpty())
+            look(u"agreement"_s);
+    };
+    w.hooks().firstRunConfiguration = [&] {
+        look(u"first-run configuration"_s);
+        return true;
+    };
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    QCOMPARE(run.prompts.agreements, 1);
+    QCOMPARE(wrong, QStringList());
+    QCOMPARE(w.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(run.close());
+}
+
+// The shutdown sets the log window's own QuitFlag, which lets it go; until then a close hides it.
+void tst_Startup::theCloseLetsTheLogWindowGoByItsQuitFlag()
+{
+    Run run;
+    run.seed({{u"RadioOnAtExit"_s, u"True"_s}});
+    QCOMPARE(startConfigured(run), Startup::Result::Done);
+    frmLog *log = run.program->companions().logWindow();
+    QVERIFY(log);
+    QVERIFY(!log->QuitFlag());
+    QVERIFY(!log->close());
+
+    QSignalSpy ended(run.program.get(), &Program::ended);
+    run.program->requestClose();
+    QVERIFY(QTest::qWaitFor([&] { return run.program->window().state().AppQuitting; }, PeerTimeoutMs));
+    QVERIFY(log->QuitFlag());
+    QVERIFY(ended.count() > 0 || ended.wait(PeerTimeoutMs));
+    QVERIFY(!log->isVisible());
 }
 
 QTEST_MAIN(tst_Startup)

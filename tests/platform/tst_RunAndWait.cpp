@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,7 +55,10 @@ void tst_RunAndWait::aWaitThatRunsOutEndsTheChild()
     QVERIFY(pid > 0);
     QCOMPARE(waited, 1);
     QVERIFY(timer.elapsed() < 10000);
-    QTRY_VERIFY(!QFile::exists(u"/proc/%1/cmdline"_s.arg(pid)) || QFile(u"/proc/%1/stat"_s.arg(pid)).size() == 0);
+    // Its end is not waited for: the child is still there (ending, or ended and not yet reaped)...
+    QVERIFY(QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
+    // ...and is reaped once the event loop sees it end, leaving no zombie behind.
+    QTRY_VERIFY(!QFileInfo::exists(u"/proc/%1"_s.arg(pid)));
 }
 
 QTEST_GUILESS_MAIN(tst_RunAndWait)

@@ -28,6 +28,7 @@ void loadChannels(Rig &rig, const QList<int> &numbers)
         const int row = ++t.ChannelCount;
         t.Channels[static_cast<size_t>(row)] = ChannelRecord{n, QStringLiteral("Station %1").arg(n), QString(), {}, {}, false};
         t.ChannelIndex[static_cast<size_t>(n)] = row;
+        t.Loaded = true;
         rig.listing.grid.AddItem(QStringLiteral("%1\t Station %1\t \t \t ").arg(n));
     }
 }

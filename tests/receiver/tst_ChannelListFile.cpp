@@ -19,6 +19,7 @@ void addRow(AppState &state, int number, const QString &name, const QString &gen
     t.Channels[static_cast<size_t>(row)] = ChannelRecord{number, name, genre, QStringLiteral("Artist"),
                                                          QStringLiteral("Song"), true};
     t.ChannelIndex[static_cast<size_t>(number)] = row;
+    t.Loaded = true; // as a receiver's answer leaves it
 }
 
 QByteArray readAll(const QString &path)
@@ -53,6 +54,7 @@ private slots:
     void garbageLoadsWithoutHarm();
     void unitSuffixNamesTheFile();
     void reloadDeletesInsteadOfSaving();
+    void aTableNeverLoadedLeavesTheFileAsItWas();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -275,6 +277,23 @@ void tst_ChannelListFile::reloadDeletesInsteadOfSaving()
     writeAll(file.filePath(), "1\tOld\t\t\t\r\n");
     file.SaveChannels();
     QVERIFY(!QFile::exists(file.filePath()));
+}
+
+void tst_ChannelListFile::aTableNeverLoadedLeavesTheFileAsItWas()
+{
+    const QByteArray bytes("1\tPreview\t\t\t\r\n20\tTwenty\t\t\tJazz\r\n");
+    AppState state;
+    ChannelListFile file(state);
+    writeAll(file.filePath(), bytes);
+    file.SaveChannels(); // an early end: neither the file nor the receiver filled the table
+    QCOMPARE(readAll(file.filePath()), bytes);
+
+    // Once loaded, the table is saved again, also when it is unchanged.
+    file.LoadChannels();
+    QVERIFY(state.table.Loaded);
+    QFile::remove(file.filePath());
+    file.SaveChannels();
+    QCOMPARE(readAll(file.filePath()), bytes);
 }
 
 QTEST_MAIN(tst_ChannelListFile)
