@@ -20,6 +20,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -61,7 +64,10 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     setWindowTitle(QStringLiteral("Solvenar Recording Log"));
     m_list->setObjectName(QStringLiteral("lstLog"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setUniformItemSizes(true);
+    // Every line is readable whole: a long one widens the list and brings a sideways scroll bar,
+    // and no line ends in an ellipsis (lines differ in width, so their sizes are not uniform).
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_clear->setObjectName(QStringLiteral("cmdClear"));
     m_clear->setToolTip(QStringLiteral("Clear recording log"));
     m_clear->setMinimumSize(std::max(px(1275), m_clear->sizeHint().width()), std::max(px(315), m_clear->sizeHint().height()));
@@ -77,7 +83,7 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     layout->addLayout(buttons);
 
     setMinimumSize(px(MinWidthTwips), px(MinHeightTwips));
-    resize(px(DefaultWidthTwips), px(DefaultHeightTwips));
+    resize(defaultWidth(), px(DefaultHeightTwips));
 
     connect(m_clear, &QPushButton::clicked, this, &frmLog::cmdClear_Click);
     m_list->viewport()->installEventFilter(this);
@@ -89,6 +95,23 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
 }
 
 frmLog::~frmLog() = default;
+
+int frmLog::defaultWidth() const
+{
+    // A kept song's line as it usually reads, with a mid-length artist and title.
+    static const QString typical = QStringLiteral(
+        "Dec 15, 2026 21:48:05 Recorded: Channel 45  \"Iron Hill - Thunder Road\"  Song length: 3:45 "
+        "MP3 160 kbps 44100 Hz Joint Stereo");
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = typical;
+    const int line = m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_list).width();
+    const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list->verticalScrollBar());
+    const QMargins margins = layout()->contentsMargins();
+    return std::max(px(DefaultWidthTwips),
+                    line + 2 * m_list->frameWidth() + bar + margins.left() + margins.right());
+}
 
 void frmLog::DoLog(const QString &text)
 {

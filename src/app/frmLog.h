@@ -25,6 +25,7 @@ class frmLog : public QWidget
 public:
     static constexpr int MaxLines = 5000;
     // Window geometry in twips.
+    // The least default width; the window opens wide enough for a usual "Recorded:" line.
     static constexpr int DefaultWidthTwips = 7200;
     static constexpr int DefaultHeightTwips = 3600;
     static constexpr int MinWidthTwips = 2000;
@@ -61,6 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    int defaultWidth() const;
     void restorePosition();
     void savePosition();
     void selectLast();

@@ -179,9 +179,6 @@ frmMixer::frmMixer(MainWindow &main, std::unique_ptr<MixerLines> mixer, QWidget 
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(Frame14);
-    layout->addStretch();
-    // The window keeps room for every strip, however many lines the card has.
-    setFixedSize(layout->sizeHint());
 
     restorePosition();
     m_main.windowLoaded(objectName(), this);
@@ -214,6 +211,10 @@ void frmMixer::LoadLines(int last)
     }
     Frame14->setVisible(last >= 0);
     m_last = last;
+    // The window is as wide as the strips it shows (one strip's room when there is none).
+    this->layout()->activate();
+    const QSize strip(m_strips[0].area->width(), m_strips[0].area->sizeHint().height());
+    setFixedSize(sizeHint().expandedTo(strip));
 }
 
 void frmMixer::showVolume(int k)
