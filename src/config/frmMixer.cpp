@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,6 +180,7 @@ frmMixer::frmMixer(MainWindow &main, std::unique_ptr<MixerLines> mixer, QWidget 
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(Frame14);
+    layout->addStretch();
 
     restorePosition();
     m_main.windowLoaded(objectName(), this);
@@ -211,9 +213,12 @@ void frmMixer::LoadLines(int last)
     }
     Frame14->setVisible(last >= 0);
     m_last = last;
-    // The window is as wide as the strips it shows (one strip's room when there is none).
+    // The window is as wide as the strips it shows (one strip's room when there is none), and wide
+    // enough for its caption beside the title bar's buttons.
     this->layout()->activate();
-    const QSize strip(m_strips[0].area->width(), m_strips[0].area->sizeHint().height());
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int caption = fontMetrics().horizontalAdvance(windowTitle()) * 6 / 5 + 4 * titleBar;
+    const QSize strip(std::max(m_strips[0].area->width(), caption), m_strips[0].area->sizeHint().height());
     setFixedSize(sizeHint().expandedTo(strip));
 }
 

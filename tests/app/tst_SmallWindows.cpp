@@ -54,6 +54,7 @@ private slots:
     void thePleaseWaitWindowIsNotUnderTheSplash();
     void theAgreementNeedsTheTickedBox();
     void escapeDeclinesTheAgreement();
+    void theAgreementOpensWithTheFocusOnItsBox();
     void theRadioIDBoxShowsTheID();
     void signalBarsShowEachReply_data();
     void signalBarsShowEachReply();
@@ -133,6 +134,19 @@ void tst_SmallWindows::escapeDeclinesTheAgreement()
     QSignalSpy rejected(&legal, &QDialog::rejected);
     QTest::keyClick(&legal, Qt::Key_Escape);
     QCOMPARE(rejected.count(), 1);
+}
+
+// The agreement takes the keyboard when it opens: Space ticks its box, Tab reaches OK.
+void tst_SmallWindows::theAgreementOpensWithTheFocusOnItsBox()
+{
+    frmLegal legal;
+    legal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&legal));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(legal.chkAgree));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(legal.chkAgree->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(legal.cmdAgree));
 }
 
 void tst_SmallWindows::theRadioIDBoxShowsTheID()

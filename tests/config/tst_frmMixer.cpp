@@ -211,7 +211,10 @@ void tst_frmMixer::stripCountFollowsTheLastLine()
     // The window is as wide as the strips it shows, with the style's margins and no empty room.
     if (shown > 0) {
         const QMargins margins = w->layout()->contentsMargins();
-        QCOMPARE(w->width(), margins.left() + w->Frame14->width() + margins.right());
+        QVERIFY(w->width() >= margins.left() + w->Frame14->width() + margins.right());
+        QVERIFY(w->width() >= w->fontMetrics().horizontalAdvance(w->windowTitle()));
+        if (shown > 1)
+            QCOMPARE(w->width(), margins.left() + w->Frame14->width() + margins.right());
         QCOMPARE(w->Frame14->geometry().left(), margins.left());
     }
     FakeMixer *other = nullptr;
