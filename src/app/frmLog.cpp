@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -37,6 +38,38 @@ int px(int twips)
 {
     return placement::twipsToPixels(twips);
 }
+
+} // namespace
+
+// Every line is as wide as the widest the list has held: the list keeps uniform sizes, which lays
+// out 5000 lines at once, and still shows each of them whole.
+class frmLog::WholeLines : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // True when the line widened the list.
+    bool fit(int width)
+    {
+        if (width <= m_width)
+            return false;
+        m_width = width;
+        return true;
+    }
+    void reset() { m_width = 0; }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), m_width));
+        return size;
+    }
+
+private:
+    int m_width = 0;
+};
+
+namespace {
 
 // The log's lines as bytes, without their line ends.
 QList<QByteArray> fileLines(const QByteArray &bytes)
@@ -56,7 +89,7 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_main(main), m_state(state), m_boxes(boxes), m_list(new QListWidget(this)),
-      m_clear(new QPushButton(QStringLiteral("Clear"), this)),
+      m_clear(new QPushButton(QStringLiteral("Clear"), this)), m_wholeLines(new WholeLines(this)),
       m_keys(new KeyForwarder(this, [this] { return m_main.window(); })),
       m_opener([](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
 {
@@ -65,7 +98,9 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     m_list->setObjectName(QStringLiteral("lstLog"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every line is readable whole: a long one widens the list and brings a sideways scroll bar,
-    // and no line ends in an ellipsis (lines differ in width, so their sizes are not uniform).
+    // and no line ends in an ellipsis.
+    m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(m_wholeLines);
     m_list->setTextElideMode(Qt::ElideNone);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_clear->setObjectName(QStringLiteral("cmdClear"));
@@ -134,10 +169,13 @@ void frmLog::DoLog(const QString &text)
             texts.reserve(lines.size());
             for (const QByteArray &line : lines)
                 texts << ansi::decodeUtf8OrAnsi(line);
+            const int first = m_list->count();
             m_list->addItems(texts);
+            fitLines(first);
         }
     } else if (text == QLatin1String("Clear")) {
         m_list->clear();
+        m_wholeLines->reset();
         QFile file(m_logFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.close();
@@ -145,8 +183,18 @@ void frmLog::DoLog(const QString &text)
         m_list->addItem(text);
         while (m_list->count() > MaxLines)
             delete m_list->takeItem(0);
+        fitLines(m_list->count() - 1);
     }
     selectLast();
+}
+
+void frmLog::fitLines(int from)
+{
+    bool wider = false;
+    for (int row = std::max(0, from); row < m_list->count(); ++row)
+        wider |= m_wholeLines->fit(m_list->sizeHintForIndex(m_list->model()->index(row, 0)).width());
+    if (wider)
+        m_list->doItemsLayout(); // the lines' common size is measured afresh
 }
 
 void frmLog::selectLast()

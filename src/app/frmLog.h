@@ -62,7 +62,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class WholeLines;
+
     int defaultWidth() const;
+    // Widens every line to the widest of the lines from `from` on, where one is wider.
+    void fitLines(int from);
     void restorePosition();
     void savePosition();
     void selectLast();
@@ -72,6 +76,7 @@ private:
     MessageBoxes &m_boxes;
     QListWidget *m_list;
     QPushButton *m_clear;
+    WholeLines *m_wholeLines;
     KeyForwarder *m_keys;
     QString m_logFile;
     bool m_quitFlag = false;

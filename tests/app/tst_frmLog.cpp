@@ -314,6 +314,14 @@ void tst_frmLog::aRecordedLineIsWholeAndLongerLinesScroll()
              qPrintable(QStringLiteral("%1 < %2").arg(longer.width()).arg(metrics.horizontalAdvance(longLine))));
     QCOMPARE(list.textElideMode(), Qt::ElideNone);
     QVERIFY(list.horizontalScrollBar()->maximum() > 0);
+
+    // A line longer still, logged while the window shows, is whole too.
+    const QString longest = longLine + S(" and more words at its end");
+    log->DoLog(longest);
+    QCoreApplication::processEvents();
+    const QRect last = list.visualItemRect(list.item(2));
+    QVERIFY2(last.width() >= metrics.horizontalAdvance(longest),
+             qPrintable(QStringLiteral("%1 < %2").arg(last.width()).arg(metrics.horizontalAdvance(longest))));
 }
 
 void tst_frmLog::damagedStoredSizeStaysWithinTheDesktop_data()
