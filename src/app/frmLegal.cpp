@@ -47,8 +47,20 @@ frmLegal::frmLegal(QWidget *parent)
     layout->addLayout(buttons);
     resize(620, 460);
 
+    // The box is what the reader must act on: it has the keyboard when the agreement opens (Space
+    // ticks it, Tab reaches OK), and the text still scrolls with the wheel.
+    chkAgree->setFocus(Qt::OtherFocusReason);
+
     connect(cmdAgree, &QPushButton::clicked, this, &frmLegal::cmdAgree_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmLegal::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Shown at start-up while no window of the program is active yet: it asks for the focus itself.
+    raise();
+    activateWindow();
 }
 
 QString frmLegal::documentPath()

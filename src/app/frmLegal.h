@@ -25,6 +25,9 @@ public:
     QPushButton *cmdCancel = nullptr;
 
     void cmdAgree_Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace solvenar

@@ -21,6 +21,10 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -35,6 +39,38 @@ int px(int twips)
 {
     return placement::twipsToPixels(twips);
 }
+
+} // namespace
+
+// Every line is as wide as the widest the list has held: the list keeps uniform sizes, which lays
+// out 5000 lines at once, and still shows each of them whole.
+class frmLog::WholeLines : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // True when the line widened the list.
+    bool fit(int width)
+    {
+        if (width <= m_width)
+            return false;
+        m_width = width;
+        return true;
+    }
+    void reset() { m_width = 0; }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), m_width));
+        return size;
+    }
+
+private:
+    int m_width = 0;
+};
+
+namespace {
 
 // A line too long for the list ends in the mark, never inside a character.
 QString entryText(QString text, bool cut = false)
@@ -74,7 +110,7 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       m_main(main), m_state(state), m_boxes(boxes), m_list(new QListWidget(this)),
-      m_clear(new QPushButton(QStringLiteral("Clear"), this)),
+      m_clear(new QPushButton(QStringLiteral("Clear"), this)), m_wholeLines(new WholeLines(this)),
       m_keys(new KeyForwarder(this, [this] { return m_main.window(); })),
       m_opener([](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
 {
@@ -82,7 +118,12 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     setWindowTitle(QStringLiteral("Solvenar Recording Log"));
     m_list->setObjectName(QStringLiteral("lstLog"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every line is readable whole: a long one widens the list and brings a sideways scroll bar,
+    // and no line ends in an ellipsis.
     m_list->setUniformItemSizes(true);
+    m_list->setItemDelegate(m_wholeLines);
+    m_list->setTextElideMode(Qt::ElideNone);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_clear->setObjectName(QStringLiteral("cmdClear"));
     m_clear->setToolTip(QStringLiteral("Clear recording log"));
     m_clear->setMinimumSize(std::max(px(1275), m_clear->sizeHint().width()), std::max(px(315), m_clear->sizeHint().height()));
@@ -98,7 +139,7 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
     layout->addLayout(buttons);
 
     setMinimumSize(px(MinWidthTwips), px(MinHeightTwips));
-    resize(px(DefaultWidthTwips), px(DefaultHeightTwips));
+    resize(defaultWidth(), px(DefaultHeightTwips));
 
     connect(m_clear, &QPushButton::clicked, this, &frmLog::cmdClear_Click);
     m_list->viewport()->installEventFilter(this);
@@ -110,6 +151,23 @@ frmLog::frmLog(MainWindow &main, AppState &state, AppLog &log, MessageBoxes &box
 }
 
 frmLog::~frmLog() = default;
+
+int frmLog::defaultWidth() const
+{
+    // A kept song's line as it usually reads, with a mid-length artist and title.
+    static const QString typical = QStringLiteral(
+        "Dec 15, 2026 21:48:05 Recorded: Channel 45  \"Iron Hill - Thunder Road\"  Song length: 3:45 "
+        "MP3 160 kbps 44100 Hz Joint Stereo");
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = typical;
+    const int line = m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_list).width();
+    const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list->verticalScrollBar());
+    const QMargins margins = layout()->contentsMargins();
+    return std::max(px(DefaultWidthTwips),
+                    line + 2 * m_list->frameWidth() + bar + margins.left() + margins.right());
+}
 
 void frmLog::DoLog(const QString &text)
 {
@@ -131,10 +189,13 @@ void frmLog::DoLog(const QString &text)
             texts.reserve(lines->size());
             for (const lastlines::Line &line : *lines)
                 texts << entryText(line);
+            const int first = m_list->count();
             m_list->addItems(texts);
+            fitLines(first);
         }
     } else if (text == QLatin1String("Clear")) {
         m_list->clear();
+        m_wholeLines->reset();
         QFile file(m_logFile);
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.close();
@@ -142,8 +203,18 @@ void frmLog::DoLog(const QString &text)
         m_list->addItem(entryText(text));
         while (m_list->count() > MaxLines)
             delete m_list->takeItem(0);
+        fitLines(m_list->count() - 1);
     }
     selectLast();
+}
+
+void frmLog::fitLines(int from)
+{
+    bool wider = false;
+    for (int row = std::max(0, from); row < m_list->count(); ++row)
+        wider |= m_wholeLines->fit(m_list->sizeHintForIndex(m_list->model()->index(row, 0)).width());
+    if (wider)
+        m_list->doItemsLayout(); // the lines' common size is measured afresh
 }
 
 void frmLog::selectLast()

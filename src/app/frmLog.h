@@ -28,6 +28,7 @@ public:
     static constexpr int MaxLineLength = 4096;
     static constexpr char16_t CutMark = u'\u2026';
     // Window geometry in twips.
+    // The least default width; the window opens wide enough for a usual "Recorded:" line.
     static constexpr int DefaultWidthTwips = 7200;
     static constexpr int DefaultHeightTwips = 3600;
     static constexpr int MinWidthTwips = 2000;
@@ -64,6 +65,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class WholeLines;
+
+    int defaultWidth() const;
+    // Widens every line to the widest of the lines from `from` on, where one is wider.
+    void fitLines(int from);
     void restorePosition();
     void savePosition();
     void selectLast();
@@ -73,6 +79,7 @@ private:
     MessageBoxes &m_boxes;
     QListWidget *m_list;
     QPushButton *m_clear;
+    WholeLines *m_wholeLines;
     KeyForwarder *m_keys;
     QString m_logFile;
     bool m_quitFlag = false;

@@ -1,7 +1,12 @@
 #include "app/frmPleaseWait.h"
 
+#include "app/frmSplash.h"
+
 #include <QGridLayout>
 #include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace solvenar {
 
@@ -27,6 +32,15 @@ frmPleaseWait::frmPleaseWait(QWidget *parent)
     layout->addWidget(lblPort, 1, 1);
     layout->setColumnStretch(1, 1);
     setFixedSize(sizeHint());
+
+    // Below the splash, which stays on top of every window: its text is never hidden under it.
+    const QRect splash = frmSplash::placement();
+    const QRect free = screen() ? screen()->availableGeometry() : splash;
+    const int gap = fontMetrics().height();
+    int top = splash.bottom() + 1 + gap;
+    if (top + height() + 2 * gap > free.bottom())
+        top = std::max(free.top(), splash.top() - height() - 3 * gap); // above it, title bar and all
+    move(splash.center().x() - width() / 2, top);
 }
 
 } // namespace solvenar

@@ -286,6 +286,28 @@ void frmSolvenar::layoutControls()
     outer->addLayout(boxes);
 
     setCentralWidget(central);
+
+    // The status row keeps its room while it is hidden, so that the window does not grow when a
+    // recording starts, nor stay grown after Stop.
+    for (QWidget *w : std::initializer_list<QWidget *>{pctTimer, lblRecording, lblClock, lblcRemaining, lblRemaining}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+    lblRecording->setMinimumHeight(lblRecording->fontMetrics().height());
+    lblClock->setMinimumWidth(lblClock->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")));
+    lblRemaining->setMinimumWidth(lblRemaining->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")));
+    lblRecording->setMinimumWidth(lblRecording->fontMetrics().horizontalAdvance(QStringLiteral("Waiting for channel load")));
+
+    // Tab goes as the eye reads: the buttons row, then the presets row by row, then the boxes.
+    QList<QWidget *> order{cmdRecord, cmdStop, cmdMixer, cmdVUType};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            order << cmdPresetStation[static_cast<size_t>(column * 4 + row)];
+    for (QCheckBox *box : all)
+        order << box;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // ---------------------------------------------------------------------------------------------

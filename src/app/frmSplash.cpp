@@ -4,12 +4,16 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace solvenar {
 
@@ -29,10 +33,22 @@ frmSplash::frmSplash(QWidget *parent)
     lblURL->move(PictureWidth - lblURL->width() - 14, PictureHeight - lblURL->height() - 10);
     lblURL->installEventFilter(this);
 
+    setGeometry(placement());
+
     m_tmrDelay.setSingleShot(true);
     m_tmrDelay.setInterval(DelayMs);
     connect(&m_tmrDelay, &QTimer::timeout, this, &QWidget::close);
     m_tmrDelay.start();
+}
+
+QRect frmSplash::placement()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, PictureWidth, PictureHeight);
+    QRect shown(0, 0, PictureWidth, PictureHeight);
+    shown.moveCenter(free.center());
+    shown.moveTop(std::max(free.top(), shown.top() - PictureHeight / 2));
+    return shown;
 }
 
 void frmSplash::paintEvent(QPaintEvent *)

@@ -20,6 +20,10 @@ public:
 
     explicit frmSplash(QWidget *parent = nullptr);
 
+    // Where the splash shows: the middle of the primary screen's free area, a little above centre,
+    // so that the please-wait window has room below it.
+    static QRect placement();
+
     QLabel *lblURL = nullptr;
     QTimer &tmrDelay() { return m_tmrDelay; }
 

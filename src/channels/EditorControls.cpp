@@ -5,6 +5,9 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace solvenar::editorcontrols {
 
@@ -29,6 +32,17 @@ SaveCancelRow makeSaveCancelRow(QWidget &editor, const QString &cancelTip, const
     row.layout->addWidget(row.cancel);
     row.layout->addWidget(row.save);
     return row;
+}
+
+int textButtonWidth(const QWidget &widget, const QStringList &captions, int leastTwips)
+{
+    const QStyle *style = widget.style();
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &widget)
+                             + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &widget));
+    int width = placement::twipsToPixels(leastTwips);
+    for (const QString &caption : captions)
+        width = std::max(width, widget.fontMetrics().horizontalAdvance(caption) + margins);
+    return width;
 }
 
 void giveFocusTo(QWidget *mainWindow)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QHBoxLayout;
 class QPushButton;
@@ -17,6 +18,10 @@ struct SaveCancelRow
     QHBoxLayout *layout = nullptr;
 };
 SaveCancelRow makeSaveCancelRow(QWidget &editor, const QString &cancelTip, const QString &saveTip, int widthTwips);
+
+// A width that shows each caption whole on a button of `widget`'s style and font, with the style's
+// own margins but without its usual least width, and never narrower than `leastTwips`.
+int textButtonWidth(const QWidget &widget, const QStringList &captions, int leastTwips);
 
 // An editor that closes itself gives the main window the focus first; hidden in the tray, the main
 // window cannot take it and keeps none.

@@ -9,6 +9,7 @@
 #include "platform/SystemSound.h"
 #include "platform/WindowPlacement.h"
 #include "receiver/AppState.h"
+#include "receiver/TextFields.h"
 #include "receiver/Tuning.h"
 
 #include <QCloseEvent>
@@ -122,6 +123,10 @@ void frmChannels::fitColumns()
             need[c] = std::max(need[c], m_grid->headerWidthFor(c, marker + Titles[c]));
     }
     need[0] = std::max(need[0], m_grid->cellWidthFor(WidestChannel));
+    // The text columns show the receiver's full fields, whatever their titles (cells begin with a blank).
+    const int field = m_grid->cellWidthFor(QLatin1Char(' ') + textfields::full());
+    for (int c = 1; c < ChannelGrid::Columns; ++c)
+        need[c] = std::max(need[c], field);
 
     const int bar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid->verticalScrollBar());
     const int chrome = 2 * m_grid->frameWidth() + bar;

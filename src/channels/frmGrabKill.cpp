@@ -46,8 +46,8 @@ frmGrabKill::frmGrabKill(MainWindow &main, QWidget *parent)
         row->addWidget(b);
         m_result[static_cast<size_t>(i)] = b;
     }
+    // The style's margins keep the question off the window's edge.
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(m_question);
     outer->addLayout(row);
     m_main.windowLoaded(objectName(), this);

@@ -6,20 +6,41 @@
 #include "config/MainWindow.h"
 #include "platform/ChannelGrid.h"
 #include "platform/SettingsStore.h"
+#include "platform/WindowPlacement.h"
 #include "receiver/AppState.h"
+#include "receiver/TextFields.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace solvenar {
 
 namespace {
 
 const QString NoPreset = QStringLiteral("No Preset");
+
+constexpr int ListWidthTwips = 2000;
+
+// A list shows its widest entry whole: the highest channel number and a full station name.
+int entryWidth(const QComboBox &list)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = false;
+    option.frame = true;
+    const QString widest = QStringLiteral("255 - ") + textfields::full();
+    const QSize text(list.fontMetrics().horizontalAdvance(widest), list.fontMetrics().height());
+    const int width = list.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &list).width();
+    return std::max(placement::twipsToPixels(ListWidthTwips), width);
+}
 
 } // namespace
 
@@ -51,7 +72,7 @@ void frmPresets::buildControls()
         auto *list = new QComboBox(this);
         list->setObjectName(QStringLiteral("cboPreset%1").arg(i));
         list->setToolTip(QStringLiteral("Select the channel to associate with this preset button"));
-        list->setMinimumWidth(2000 / 15);
+        list->setMinimumWidth(entryWidth(*list));
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         // Only the user's choice is a change; the selections made while loading are not.
         connect(list, &QComboBox::activated, this, [this, i] {
@@ -70,7 +91,6 @@ void frmPresets::buildControls()
     connect(m_save, &QPushButton::clicked, this, &frmPresets::cmdSaveClick);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(instructions);
     outer->addLayout(grid);
     outer->addLayout(row.layout);

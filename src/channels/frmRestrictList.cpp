@@ -7,6 +7,7 @@
 #include "channels/WindowPosition.h"
 #include "config/MainWindow.h"
 #include "platform/Paths.h"
+#include "platform/WindowPlacement.h"
 #include "receiver/AppState.h"
 
 #include <QCloseEvent>
@@ -42,6 +43,10 @@ void setEditText(QLineEdit *edit, const QString &text)
     edit->setText(text);
 }
 
+constexpr int ListWidthTwips = 2235;
+constexpr int ListHeightTwips = 3960;
+constexpr int ColumnButtonWidthTwips = 675;
+
 bool isArtistColumn(int i)
 {
     return i % 2 == 0;
@@ -70,7 +75,7 @@ void frmRestrictList::buildControls()
 {
     static const char *const headings[] = {"In the Artist Name:", "In the Song Name:"};
     auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
+    const int buttonWidth = editorcontrols::textButtonWidth(*this, {QStringLiteral("Clear"), QStringLiteral("Delete"), QStringLiteral("Add")}, ColumnButtonWidthTwips);
 
     QFont bold = font();
     bold.setBold(true);
@@ -93,7 +98,7 @@ void frmRestrictList::buildControls()
         m_lists[k]->setObjectName(QStringLiteral("lstRestrict%1").arg(i));
         m_lists[k]->setToolTip(artist ? QStringLiteral("Click to select Artist name to edit or delete")
                                       : QStringLiteral("Click to select Song name to edit or delete"));
-        m_lists[k]->setMinimumSize(2235 / 15, 3960 / 15);
+        m_lists[k]->setMinimumSize(placement::twipsToPixels(ListWidthTwips), placement::twipsToPixels(ListHeightTwips));
         m_lists[k]->setUniformItemSizes(true); // one line of text each: a big list lays out at once
         column_->addWidget(m_lists[k], 1);
 
@@ -107,11 +112,12 @@ void frmRestrictList::buildControls()
         column_->addWidget(m_edits[k]);
 
         auto *buttons = new QHBoxLayout;
-        const auto button = [this, &buttons](const char *name, int index, const QString &caption, const QString &tip) {
+        const auto button = [this, &buttons, buttonWidth](const char *name, int index, const QString &caption, const QString &tip) {
             auto *b = new QPushButton(caption, this);
             b->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(index));
             b->setToolTip(tip);
             b->setAutoDefault(false);
+            b->setFixedWidth(buttonWidth);
             buttons->addWidget(b);
             return b;
         };
@@ -147,7 +153,6 @@ void frmRestrictList::buildControls()
     connect(m_save, &QPushButton::clicked, this, &frmRestrictList::cmdSaveClick);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
     outer->addLayout(grid, 1);
     outer->addLayout(row.layout);
 }

@@ -148,6 +148,13 @@ void frmSolvenarNow::refresh()
 void frmSolvenarNow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The least size is only a hint to a window manager, which may ignore it (or there is none):
+    // a window made smaller grows back, so that no button is cut.
+    const QSize least = size().expandedTo(minimumSize());
+    if (least != size() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        resize(least);
+        return;
+    }
     layoutControls();
 }
 

@@ -37,6 +37,15 @@ using namespace configchoices;
 
 namespace {
 
+// The placeholder legend. Where it wraps, it wraps between two pairs: each name stays with its code.
+QString legend()
+{
+    QString text = QStringLiteral("Artist: %a   Song: %s   Channel: %c   Station: %t   Genre: %g   Datestamp: %d  "
+                                  "Counter: %n");
+    text.replace(QStringLiteral(": %"), QStringLiteral(":\u00A0%"));
+    return text;
+}
+
 QLabel *caption(QWidget *parent, const QString &text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
     auto *label = new QLabel(text, parent);
@@ -159,8 +168,7 @@ void frmConfig::createControls()
                                QStringLiteral("Click for preset filename formats"));
     lblFileExplanation = named(
         caption(this,
-                QStringLiteral("Artist: %a   Song: %s   Channel: %c   Station: %t   Genre: %g   Datestamp: %d  "
-                               "Counter: %n"),
+                legend(),
                 Qt::AlignCenter),
         "lblFileExplanation");
     lblFileExplanation->setWordWrap(true);

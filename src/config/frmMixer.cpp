@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -180,8 +181,6 @@ frmMixer::frmMixer(MainWindow &main, std::unique_ptr<MixerLines> mixer, QWidget 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(Frame14);
     layout->addStretch();
-    // The window keeps room for every strip, however many lines the card has.
-    setFixedSize(layout->sizeHint());
 
     restorePosition();
     m_main.windowLoaded(objectName(), this);
@@ -214,6 +213,13 @@ void frmMixer::LoadLines(int last)
     }
     Frame14->setVisible(last >= 0);
     m_last = last;
+    // The window is as wide as the strips it shows (one strip's room when there is none), and wide
+    // enough for its caption beside the title bar's buttons.
+    this->layout()->activate();
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int caption = fontMetrics().horizontalAdvance(windowTitle()) * 6 / 5 + 4 * titleBar;
+    const QSize strip(std::max(m_strips[0].area->width(), caption), m_strips[0].area->sizeHint().height());
+    setFixedSize(sizeHint().expandedTo(strip));
 }
 
 void frmMixer::showVolume(int k)

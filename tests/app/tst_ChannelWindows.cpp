@@ -12,6 +12,7 @@
 #include "receiver/ChannelGuide.h"
 #include "receiver/Frames.h"
 #include "receiver/ReceiverLink.h"
+#include "receiver/TextFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +43,7 @@ private slots:
     void anEmptyPresetOpensTheEditorAlsoWhileRecording();
     void savingDuringAPartialListingKeepsUntouchedPresets();
     void closingTheEditorAfterAChoiceAsksFirst();
+    void thePresetListsShowTheWidestEntryWhole();
     void aPresetKeyTypedInTheListingTunes();
     void doubleClicksAddToTheListsInForce();
     void theNowPlayingBoxSurvivesTheShutdown();
@@ -202,6 +206,26 @@ void tst_ChannelWindows::savingDuringAPartialListingKeepsUntouchedPresets()
     QCOMPARE(m_window->cmdPresetStation[0]->text(), QStringLiteral("200 - Far && Away  "));
     QCOMPARE(m_window->presetCaption(3), QStringLiteral("44 - X"));
     QTRY_VERIFY(!m_windows->presetEditor());
+}
+
+// Each list shows the highest channel with a full station name whole.
+void tst_ChannelWindows::thePresetListsShowTheWidestEntryWhole()
+{
+    addChannel(150, QStringLiteral("Comedy Hour"), QStringLiteral("A"), QStringLiteral("S"));
+    addChannel(255, textfields::full(), QStringLiteral("B"), QStringLiteral("T"));
+    m_windows->showPresets();
+    frmPresets *editor = m_windows->presetEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    for (int i = 0; i < 12; ++i) {
+        QComboBox *list = editor->cboPreset(i);
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list);
+        for (const QString &entry : {QStringLiteral("150 - Comedy Hour"), QStringLiteral("255 - ") + textfields::full()})
+            QVERIFY2(list->fontMetrics().horizontalAdvance(entry) <= field.width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(entry).arg(list->fontMetrics().horizontalAdvance(entry)).arg(field.width())));
+    }
+    editor->close();
 }
 
 void tst_ChannelWindows::closingTheEditorAfterAChoiceAsksFirst()

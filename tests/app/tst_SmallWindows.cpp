@@ -2,6 +2,7 @@
 #include "app/Companions.h"
 #include "app/SignalBars.h"
 #include "app/frmLegal.h"
+#include "app/frmPleaseWait.h"
 #include "app/frmRadioID.h"
 #include "app/frmSolvenar.h"
 #include "app/frmSplash.h"
@@ -12,10 +13,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,8 +51,10 @@ class tst_SmallWindows : public QObject
 private slots:
     void init();
     void theSplashClosesItselfAfterThreeSeconds();
+    void thePleaseWaitWindowIsNotUnderTheSplash();
     void theAgreementNeedsTheTickedBox();
     void escapeDeclinesTheAgreement();
+    void theAgreementOpensWithTheFocusOnItsBox();
     void theRadioIDBoxShowsTheID();
     void signalBarsShowEachReply_data();
     void signalBarsShowEachReply();
@@ -83,6 +88,23 @@ void tst_SmallWindows::theSplashClosesItselfAfterThreeSeconds()
     QTRY_VERIFY_WITH_TIMEOUT(!splash, 3000); // closed and gone
 }
 
+// The splash stays on top for three seconds; the please-wait window opens beside it, on the screen.
+void tst_SmallWindows::thePleaseWaitWindowIsNotUnderTheSplash()
+{
+    frmPleaseWait wait;
+    wait.show();
+    auto *splash = new frmSplash;
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wait));
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(!wait.frameGeometry().intersects(splash->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(wait.x()).arg(wait.y()).arg(wait.width()).arg(wait.height())));
+    QVERIFY(screen.contains(wait.frameGeometry()));
+    QVERIFY(screen.contains(splash->frameGeometry()));
+    splash->close();
+}
+
 void tst_SmallWindows::theAgreementNeedsTheTickedBox()
 {
     frmLegal legal;
@@ -112,6 +134,19 @@ void tst_SmallWindows::escapeDeclinesTheAgreement()
     QSignalSpy rejected(&legal, &QDialog::rejected);
     QTest::keyClick(&legal, Qt::Key_Escape);
     QCOMPARE(rejected.count(), 1);
+}
+
+// The agreement takes the keyboard when it opens: Space ticks its box, Tab reaches OK.
+void tst_SmallWindows::theAgreementOpensWithTheFocusOnItsBox()
+{
+    frmLegal legal;
+    legal.show();
+    QVERIFY(QTest::qWaitForWindowActive(&legal));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(legal.chkAgree));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(legal.chkAgree->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(legal.cmdAgree));
 }
 
 void tst_SmallWindows::theRadioIDBoxShowsTheID()

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,7 @@ private slots:
     void theBoxShowsTheWindowLoadedAtStartUp();
     void copyForTheViewerIsTheLogInAPrivateFolder();
     void neverMaximisedNeverTooSmall();
+    void aRecordedLineIsWholeAndLongerLinesScroll();
     void damagedStoredSizeStaysWithinTheDesktop_data();
     void damagedStoredSizeStaysWithinTheDesktop();
     void ctrlKeysReachTheMainWindowsMenu();
@@ -351,6 +353,48 @@ void tst_frmLog::neverMaximisedNeverTooSmall()
     log->resize(10, 10);
     QVERIFY(log->width() >= 2000 / placement::TwipsPerPixel);
     QVERIFY(log->height() >= 1000 / placement::TwipsPerPixel);
+}
+
+// At its default size the window shows a usual kept song's line whole; a longer line is never cut
+// short with an ellipsis but scrolls sideways.
+void tst_frmLog::aRecordedLineIsWholeAndLongerLinesScroll()
+{
+    auto log = makeLog();
+    const QString longLine = S("Mar 1, 2026 07:05:09 Not Recorded: Channel 247  \"The Vienna Strings Orchestra - "
+                               "Spring Allegro In A Major, Second Movement (Incomplete)\"  Song length: 12:45, "
+                               "song length is shorter than minimum song length");
+    // (Short names: the test's screen is only 800 pixels wide.)
+    const QString recorded = S("Mar 1, 2026 07:05:09 Recorded: Channel 8  \"Ivy Moss - Wild Sky\"  "
+                               "Song length: 3:12 MP3 160 kbps 44100 Hz Joint Stereo");
+    log->DoLog(longLine);
+    log->DoLog(recorded);
+    log->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log.get()));
+    QListWidget &list = log->lstLog();
+    list.scrollToTop();
+    QCoreApplication::processEvents();
+
+    const QFontMetrics metrics = list.fontMetrics();
+    const QRect line = list.visualItemRect(list.item(1));
+    QVERIFY2(line.width() >= metrics.horizontalAdvance(recorded),
+             qPrintable(QStringLiteral("%1 < %2").arg(line.width()).arg(metrics.horizontalAdvance(recorded))));
+    QVERIFY2(line.left() + metrics.horizontalAdvance(recorded) <= list.viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3").arg(line.left()).arg(metrics.horizontalAdvance(recorded))
+                            .arg(list.viewport()->width())));
+
+    const QRect longer = list.visualItemRect(list.item(0));
+    QVERIFY2(longer.width() >= metrics.horizontalAdvance(longLine),
+             qPrintable(QStringLiteral("%1 < %2").arg(longer.width()).arg(metrics.horizontalAdvance(longLine))));
+    QCOMPARE(list.textElideMode(), Qt::ElideNone);
+    QVERIFY(list.horizontalScrollBar()->maximum() > 0);
+
+    // A line longer still, logged while the window shows, is whole too.
+    const QString longest = longLine + S(" and more words at its end");
+    log->DoLog(longest);
+    QCoreApplication::processEvents();
+    const QRect last = list.visualItemRect(list.item(2));
+    QVERIFY2(last.width() >= metrics.horizontalAdvance(longest),
+             qPrintable(QStringLiteral("%1 < %2").arg(last.width()).arg(metrics.horizontalAdvance(longest))));
 }
 
 void tst_frmLog::damagedStoredSizeStaysWithinTheDesktop_data()

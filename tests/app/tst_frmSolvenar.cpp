@@ -50,6 +50,68 @@ private slots:
         m_tmp.reset();
     }
 
+    // Tab goes as the eye reads the window: Record, Stop, Record Levels, VU Type, the presets row by
+    // row, then the boxes.
+    void tabFollowsTheVisualOrder()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QStringList names;
+        for (QWidget *focusable = m_window->cmdRecord; names.size() < 25; focusable = focusable->nextInFocusChain()) {
+            if (focusable->focusPolicy() & Qt::TabFocus)
+                names << focusable->objectName();
+        }
+        QStringList expected{S("cmdRecord"), S("cmdStop"), S("cmdMixer"), S("cmdVUType")};
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 3; ++column)
+                expected << S("cmdPresetStation%1").arg(column * 4 + row);
+        expected << S("chkChannelListing") << S("chkRecordLog") << S("chkSolvenarNow") << S("chkRestrictList")
+                 << S("chkSchedule") << S("chkTunesiftGrab") << S("chkTunesiftKill") << S("chkWholecut")
+                 << S("chkRadioOnAtExit");
+        QCOMPARE(names, expected);
+        // And the order is the visual one: each next control lies right of or below the last.
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            const QWidget *a = m_window->findChild<QWidget *>(expected[i - 1]);
+            const QWidget *b = m_window->findChild<QWidget *>(expected[i]);
+            const QPoint pa = a->mapTo(m_window.get(), QPoint());
+            const QPoint pb = b->mapTo(m_window.get(), QPoint());
+            QVERIFY2(pb.y() > pa.y() + a->height() / 2 || (qAbs(pb.y() - pa.y()) <= a->height() / 2 && pb.x() > pa.x()),
+                     qPrintable(expected[i - 1] + S(" then ") + expected[i]));
+        }
+    }
+
+    // The status row keeps its room: the window neither grows when a recording starts nor stays
+    // grown after Stop.
+    void theStatusRowNeverResizesTheWindow()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QCoreApplication::processEvents();
+        const QSize before = m_window->size();
+        const QSize hint = m_window->minimumSizeHint();
+        for (const char *status : {"Recording", "Waiting for next song", "Waiting for channel load"}) {
+            m_window->lblRecording->setText(S(status));
+            m_window->lblRecording->setVisible(true);
+            m_window->lblClock->setText(S("00:03:12"));
+            m_window->lblClock->setVisible(true);
+            m_window->lblcRemaining->setVisible(true);
+            m_window->lblRemaining->setText(S("01:00:59"));
+            m_window->lblRemaining->setVisible(true);
+            m_window->pctTimer->setVisible(true);
+            QCoreApplication::processEvents();
+            QCOMPARE(m_window->size(), before);
+            QCOMPARE(m_window->minimumSizeHint(), hint);
+            for (QWidget *w : std::initializer_list<QWidget *>{m_window->lblRecording, m_window->lblClock, m_window->lblRemaining})
+                QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{m_window->lblRecording, m_window->lblClock, m_window->lblcRemaining,
+                                                           m_window->lblRemaining, m_window->pctTimer})
+            w->setVisible(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->size(), before);
+        QCOMPARE(m_window->minimumSizeHint(), hint);
+    }
+
     void opensWithEverySettingLoaded()
     {
         SettingsSection s(*m_store, S("Halvering"), S("Solvenar"));

@@ -12,9 +12,12 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +103,7 @@ private slots:
     void cancelEscapeAndCloseAppendNothing();
     void anOpenEditorShowsTheAddition();
     void anAdditionAfterALastLineWithoutItsEndStartsALine();
+    void theEditorAndTheQuestionKeepTheStylesMarginsAndAWidthFromTheirContent();
 
     void lineEndsReadAlikeByEngineAndEditor_data();
     void lineEndsReadAlikeByEngineAndEditor();
@@ -512,6 +516,41 @@ void tst_GrabKillLists::aBigListOpensWholeAndSorted()
                 QFAIL(qPrintable(QStringLiteral("\"%1\" before \"%2\"").arg(items[k - 1], items[k])));
     }
     QLocale::setDefault(before);
+}
+
+void tst_GrabKillLists::theEditorAndTheQuestionKeepTheStylesMarginsAndAWidthFromTheirContent()
+{
+    frmRestrictList &editor = openEditor();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QStyle *style = editor.style();
+    const int margin = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &editor);
+    QVERIFY(margin > 4);
+    // The lists and the buttons stay off the edges by the style's margin.
+    QCOMPARE(editor.lstRestrict(0)->mapTo(&editor, QPoint()).x(), margin);
+    QVERIFY(editor.lstRestrict(3)->mapTo(&editor, QPoint(editor.lstRestrict(3)->width(), 0)).x()
+            <= editor.width() - margin);
+    // Each button shows its caption whole, within its column, and is no wider than its caption needs
+    // (not the style's usual least width, which made the window twice as wide as its lists).
+    const QFontMetrics metrics = editor.fontMetrics();
+    for (int i = 0; i < 4; ++i) {
+        for (QPushButton *b : {editor.cmdClear(i), editor.cmdDelete(i), editor.cmdAdd(i)})
+            QVERIFY2(b->width() > metrics.horizontalAdvance(b->text()), qPrintable(b->text()));
+        QVERIFY(editor.cmdAdd(i)->geometry().right() <= editor.lstRestrict(i)->geometry().right());
+    }
+    const int least = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, editor.cmdAdd(0)) * 2
+                      + metrics.horizontalAdvance(QStringLiteral("Delete")) + 8;
+    QVERIFY2(editor.cmdAdd(0)->width() <= least,
+             qPrintable(QStringLiteral("%1 > %2").arg(editor.cmdAdd(0)->width()).arg(least)));
+
+    // The question's text stays off the window's edge too.
+    frmGrabKill question(*m_main);
+    question.setQuestion(QStringLiteral("Artist"), QStringLiteral("Band"));
+    question.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&question));
+    QLabel *text = question.findChild<QLabel *>(QStringLiteral("lblQuestion"));
+    QVERIFY(text);
+    QCOMPARE(text->x(), style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &question));
+    QCOMPARE(text->y(), style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, &question));
 }
 
 QTEST_MAIN(tst_GrabKillLists)

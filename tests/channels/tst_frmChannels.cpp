@@ -9,6 +9,7 @@
 #include "receiver/ChannelInfo.h"
 #include "receiver/ChannelListFile.h"
 #include "receiver/ReceiverLink.h"
+#include "receiver/TextFields.h"
 #include "receiver/Tuning.h"
 
 #include <QGuiApplication>
@@ -108,6 +109,8 @@ private slots:
     void aPositionOnNoScreenOpensOnThePrimaryScreen();
     void tabLeavesTheGridAlone();
     void fitsTheFontWithAFullLineUp();
+    void textColumnsShowTheReceiversFullFields_data();
+    void textColumnsShowTheReceiversFullFields();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -335,8 +338,10 @@ void tst_frmChannels::closingHidesUntilTheProgramQuits()
 void tst_frmChannels::keepsItsWidthAndAMinimumHeight()
 {
     Listing l(m_dir->path());
+    const int width = l.window.width();
+    QVERIFY(width >= 8565 / 15);
     l.window.resize(900, 50);
-    QCOMPARE(l.window.width(), 8565 / 15);
+    QCOMPARE(l.window.width(), width);
     QCOMPARE(l.window.height(), 2000 / 15);
     l.window.resize(900, 400);
     QCOMPARE(l.window.grdChannels().geometry(), l.window.rect());
@@ -407,9 +412,9 @@ void tst_frmChannels::fitsTheFontWithAFullLineUp()
     QAbstractItemView &view = grid;
     QCoreApplication::processEvents();
 
-    // At the default width, every column is whole beside the vertical scroll bar, and the grid
-    // fills the window.
-    QCOMPARE(l.window.width(), 8565 / 15);
+    // At its width (the default one, or wider where the font needs it), every column is whole
+    // beside the vertical scroll bar, and the grid fills the window.
+    QVERIFY(l.window.width() >= 8565 / 15);
     QCOMPARE(grid.geometry(), l.window.rect());
     QVERIFY(grid.verticalScrollBar()->isVisible());
     QVERIFY(!grid.horizontalScrollBar()->isVisible());
@@ -441,6 +446,48 @@ void tst_frmChannels::fitsTheFontWithAFullLineUp()
     QVERIFY2(view.sizeHintForColumn(0) <= grid.columnWidth(0),
              qPrintable(QStringLiteral("%1 > %2").arg(view.sizeHintForColumn(0)).arg(grid.columnWidth(0))));
     QCOMPARE(grid.rowHeight(254), view.sizeHintForRow(254));
+}
+
+void tst_frmChannels::textColumnsShowTheReceiversFullFields_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("default font") << 1.0;
+    QTest::newRow("half as large again") << 1.5;
+    QTest::newRow("twice as large") << 2.0;
+}
+
+void tst_frmChannels::textColumnsShowTheReceiversFullFields()
+{
+    QFETCH(double, scale);
+    Listing l(m_dir->path());
+    QFont font = l.window.font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    l.window.setFont(font);
+    l.window.FormSetup();
+    ChannelGrid &grid = l.window.grdChannels();
+    grid.AddItem(QStringLiteral("4\t Forties Gold\t GLENN HOLLOWAY\t MOONLIGHT WALTZ\t Decades"));
+    grid.AddItem(QStringLiteral("1\t Preview\t Solvenar\t Channel Guide\t ") + textfields::full());
+    QVERIFY(QTest::qWaitForWindowExposed(&l.window));
+    QCoreApplication::processEvents();
+
+    // Each text column takes a full field of the receiver at the grid's font, and its title.
+    const int field = grid.cellWidthFor(QLatin1Char(' ') + textfields::full());
+    int columns = 0;
+    for (int c = 0; c < ChannelGrid::Columns; ++c) {
+        columns += grid.columnWidth(c);
+        if (c == 0)
+            continue;
+        QVERIFY2(grid.columnWidth(c) >= field,
+                 qPrintable(QStringLiteral("column %1: %2 < %3").arg(c).arg(grid.columnWidth(c)).arg(field)));
+        QVERIFY(grid.horizontalHeader()->sectionSizeHint(c) <= grid.columnWidth(c));
+    }
+    // Long names in capitals are whole, and every column is in view.
+    QAbstractItemView &view = grid;
+    for (int c = 1; c < ChannelGrid::Columns; ++c)
+        QVERIFY2(view.sizeHintForColumn(c) <= grid.columnWidth(c),
+                 qPrintable(QStringLiteral("column %1: %2 > %3").arg(c).arg(view.sizeHintForColumn(c)).arg(grid.columnWidth(c))));
+    QVERIFY2(columns <= grid.viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(grid.viewport()->width())));
 }
 
 QTEST_MAIN(tst_frmChannels)

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <array>
 #include <memory>
@@ -72,6 +73,7 @@ private slots:
     void anIdleRefreshWritesNothingAndAChangeOnlyItsButton();
     void theWindowKeepsItsLeastSizeAndTheButtonsHangFromTheBottom();
     void aDamagedStoredSizeStaysWithinTheDesktop();
+    void theLeastSizeHoldsWhereTheWindowManagerIgnoresIt();
     void aLongArtistShrinksItsFontAndAWiderWindowGrowsIt();
     void buttonsAndPresetKeysPressTheMainWindowsPresets();
     void closingByHandUnticksTheBoxButTheShutdownDoesNot();
@@ -177,6 +179,19 @@ void tst_frmSolvenarNow::theWindowKeepsItsLeastSizeAndTheButtonsHangFromTheBotto
     QCOMPARE(w.cmdPresetStation(4)->x(), w.cmdPresetStation(5)->x());
     QVERIFY(w.cmdPresetStation(11)->geometry().bottom() < w.height());
     QCOMPARE(w.LabelMaxHeight(), w.cmdPresetStation(0)->y() / 3 - 3);
+}
+
+// Without a window manager (or with one that ignores the hint) the platform window can be made
+// smaller than the least size; the window then grows back, and no button is cut.
+void tst_frmSolvenarNow::theLeastSizeHoldsWhereTheWindowManagerIgnoresIt()
+{
+    frmSolvenarNow &w = open();
+    const QSize least(frmSolvenarNow::MinWidthTwips / 15, frmSolvenarNow::MinHeightTwips / 15);
+    w.windowHandle()->resize(200, 100);
+    QTRY_COMPARE(w.size(), least);
+    QTRY_COMPARE(w.windowHandle()->size(), least);
+    for (int i = 0; i < 12; ++i)
+        QVERIFY2(w.rect().contains(w.cmdPresetStation(i)->geometry()), qPrintable(QString::number(i)));
 }
 
 void tst_frmSolvenarNow::aDamagedStoredSizeStaysWithinTheDesktop()

@@ -4,6 +4,7 @@
 #include "config/frmConfig.h"
 #include "config/frmFilenameFormatSelect.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -11,8 +12,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace solvenar;
@@ -82,6 +85,47 @@ private slots:
         stopModalWatchers();
         m_main.reset();
         m_dir.reset();
+    }
+
+    // However the legend wraps, at the dialog's width or any other, no name is parted from its code.
+    void theLegendKeepsEachNameWithItsCode_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("default font") << 1.0;
+        QTest::newRow("larger font") << 1.5;
+    }
+    void theLegendKeepsEachNameWithItsCode()
+    {
+        QFETCH(double, scale);
+        const QFont normal = QApplication::font();
+        QFont font = normal;
+        font.setPointSizeF(font.pointSizeF() * scale);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(normal); });
+        frmConfig dlg(*m_main);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QLabel *legend = dlg.lblFileExplanation;
+        QCOMPARE(QString(legend->text()).replace(QChar(0xA0), QLatin1Char(' ')),
+                 QStringLiteral("Artist: %a   Song: %s   Channel: %c   Station: %t   Genre: %g   Datestamp: %d  Counter: %n"));
+        QList<int> widths{legend->width()};
+        for (int w = 60; w <= 700; w += 7)
+            widths << w;
+        for (const int width : widths) {
+            QTextLayout layout(legend->text(), legend->font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                const QString text = legend->text().mid(line.textStart(), line.textLength()).trimmed();
+                QVERIFY2(!text.startsWith(QLatin1Char('%')) && !text.endsWith(QLatin1Char(':')),
+                         qPrintable(QStringLiteral("%1 px: \"%2\"").arg(width).arg(text)));
+            }
+            layout.endLayout();
+        }
+        QVERIFY(legend->height() >= legend->heightForWidth(legend->width()));
     }
 
     void opensWithTheMainWindowsValues()

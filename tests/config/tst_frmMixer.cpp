@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSlider>
@@ -207,10 +208,22 @@ void tst_frmMixer::stripCountFollowsTheLastLine()
     QCOMPARE(w->Frame14->isVisible(), shown > 0);
     if (shown > 0)
         QCOMPARE(w->strip(shown - 1).Label->text(), QStringLiteral("Line %1").arg(shown - 1));
-    // The window keeps its size, whatever the number of lines.
+    // The window is as wide as the strips it shows, with the style's margins and no empty room.
+    if (shown > 0) {
+        const QMargins margins = w->layout()->contentsMargins();
+        QVERIFY(w->width() >= margins.left() + w->Frame14->width() + margins.right());
+        QVERIFY(w->width() >= w->fontMetrics().horizontalAdvance(w->windowTitle()));
+        if (shown > 1)
+            QCOMPARE(w->width(), margins.left() + w->Frame14->width() + margins.right());
+        QCOMPARE(w->Frame14->geometry().left(), margins.left());
+    }
     FakeMixer *other = nullptr;
     std::unique_ptr<frmMixer> full(open(other, 8));
-    QCOMPARE(size, full->size());
+    if (shown > 0)
+        QCOMPARE(size.height(), full->size().height());
+    if (shown < 8)
+        QVERIFY2(size.width() < full->size().width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(size.width()).arg(full->size().width())));
 }
 
 void tst_frmMixer::userMovesWriteAndShowWhatTheMixerKept()
