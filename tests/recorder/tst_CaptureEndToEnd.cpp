@@ -17,7 +17,13 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <sys/prctl.h>
+
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 using namespace solvenar;
@@ -93,8 +99,17 @@ private slots:
     void aCutHandsTheInputFromOneSlotToTheOther();
     void aFullDiskCutsTheCaptureShort();
     void aSongWithoutAFileLeavesNothingToTheNext();
+    void aCaptureThatBeganAfterItsSongIsIncomplete();
+    void audioLostInAStallIsLoggedOnceAndCutsTheSongShort();
     // Ends the sound card: the last test.
     void aLostCardIsLoggedWhenItHappens();
+
+public:
+    // The stalled capture of audioLostInAStallIsLoggedOnceAndCutsTheSongShort, run in a process of
+    // its own: records into `folder` until a file "stop" appears there.
+    static int runCapturePeer(const QString &folder);
+    static constexpr const char *PeerOption = "--capture-peer";
+    static constexpr int StallSeconds = 30;
 
 private:
     test::TestSoundCard m_card;
@@ -248,6 +263,77 @@ void tst_CaptureEndToEnd::aSongWithoutAFileLeavesNothingToTheNext()
     const qint64 lastBefore = test::TestSoundCard::frameIndexOf(before[before.size() - 2], before.back());
     const qint64 firstAfter = test::TestSoundCard::frameIndexOf(after[0], after[1]);
     QVERIFY2(firstAfter != lastBefore + 1, "the file begins with the song that had no file");
+    // The device ran on across the song without a file: the next song's capture began on time, and
+    // its audio follows on from the last song's without the device having been opened again.
+    QVERIFY2(rig.recorder.startDelayMs() <= 0, qPrintable(QString::number(rig.recorder.startDelayMs())));
+    QCOMPARE(capture.CaptureSlot[0].Fault, CaptureFault::None);
+    QVERIFY2(firstAfter > lastBefore, qPrintable(QStringLiteral("%1 after %2").arg(firstAfter).arg(lastBefore)));
+}
+
+// The capture that opens the device (the first one, or the first after the device went) begins
+// some time after its start; when the sound server is slow to answer, the song's start is missed.
+void tst_CaptureEndToEnd::aCaptureThatBeganAfterItsSongIsIncomplete()
+{
+    Rig rig;
+    CaptureSlots &capture = rig.control.capture();
+    for (CaptureRecord &slot : capture.CaptureSlot) {
+        slot.Dir = rig.dir.path() + QLatin1Char('/');
+        slot.Ext = QStringLiteral("wav");
+    }
+    QVERIFY(m_card.pause());
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        m_card.resume();
+    });
+    const int status = rig.control.RecordStart(0, rig.control.captureFile(0));
+    release.join();
+    QCOMPARE(status, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
+    rig.control.RecordStop(0);
+    QCOMPARE(capture.CaptureSlot[0].Fault, CaptureFault::LateStart);
+
+    // The next song, cut on the running device, is whole.
+    QCOMPARE(rig.control.RecordStart(1, rig.control.captureFile(1)), 0);
+    capture.CaptureIndex = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[1].Length >= 1000, 30000);
+    rig.control.RecordStop(1);
+    QCOMPARE(capture.CaptureSlot[1].Fault, CaptureFault::None);
+    QCOMPARE(rig.host.log, QStringList());
+}
+
+// The program stands still (stopped by a signal) longer than its sound server keeps audio for it:
+// the audio that never came is told once, when the capture ends, and the song is not whole. Only a
+// process of its own can be stopped so: the test runs itself as the capture.
+void tst_CaptureEndToEnd::audioLostInAStallIsLoggedOnceAndCutsTheSongShort()
+{
+    QTemporaryDir dir;
+    QProcess peer;
+    peer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PeerOption), dir.path()});
+    QVERIFY(peer.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += peer.readAllStandardOutput()).contains("recording\n"), 60000);
+    const auto pid = static_cast<pid_t>(peer.processId());
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    QTest::qWait(StallSeconds * 1000);
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+    QTest::qWait(3000);
+    QFile stop(dir.filePath(QStringLiteral("stop")));
+    QVERIFY(stop.open(QIODevice::WriteOnly));
+    stop.close();
+    QVERIFY(peer.waitForFinished(60000));
+    out += peer.readAllStandardOutput();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList logged = lines.filter(QRegularExpression(QStringLiteral("^log: ")));
+    QCOMPARE(logged.size(), 1);
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("^log: Recording input stalls: 1, (\\d+\\.\\d) s \\(audio was lost\\)$"))
+              .match(logged.first());
+    QVERIFY2(m.hasMatch(), qPrintable(logged.first()));
+    // The sound server keeps some 24 s of audio for a reader that stands still.
+    const double lostS = m.captured(1).toDouble();
+    QVERIFY2(lostS >= 2 && lostS <= StallSeconds - 15, qPrintable(logged.first()));
+    QVERIFY2(lines.contains(QStringLiteral("fault: %1").arg(int(CaptureFault::AudioLost))), qPrintable(lines.join(u'|')));
 }
 
 void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
@@ -269,5 +355,42 @@ void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
     QCOMPARE(rig.host.log.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_CaptureEndToEnd)
+int tst_CaptureEndToEnd::runCapturePeer(const QString &folder)
+{
+    Rig rig;
+    CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
+    slot.Dir = folder + QLatin1Char('/');
+    slot.Ext = QStringLiteral("wav");
+    if (rig.control.RecordStart(0, rig.control.captureFile(0)) != 0)
+        return 1;
+    bool told = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!told && slot.Length >= 1000) {
+            told = true;
+            std::fputs("recording\n", stdout);
+            std::fflush(stdout);
+        }
+        if (!QFileInfo::exists(folder + QStringLiteral("/stop")))
+            return;
+        rig.control.RecordStop(0);
+        for (const QString &line : std::as_const(rig.host.log))
+            std::printf("log: %s\n", qPrintable(line));
+        std::printf("fault: %d\n", int(slot.Fault));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    poll.start(100);
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], tst_CaptureEndToEnd::PeerOption) == 0)
+        return tst_CaptureEndToEnd::runCapturePeer(QString::fromLocal8Bit(argv[2]));
+    tst_CaptureEndToEnd test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_CaptureEndToEnd.moc"
