@@ -6,8 +6,7 @@
 // The time of a capture's first frame is taken from the deliveries alone: at each buffer the frames
 // delivered so far, counted back from the moment of delivery, give an upper bound of that time; the
 // least of these bounds over the first two seconds is the estimate (delivery is only ever late).
-#include "recorder/CaptureControl.h"
-#include "recorder/KitCapture.h"
+#include "support/CaptureRig.h"
 #include "support/TestSoundCard.h"
 
 #include <QCoreApplication>
@@ -29,29 +28,6 @@ namespace {
 
 constexpr int measureMs = 2000;
 
-struct Host final : CaptureHost
-{
-    bool AGCEnabled() const override { return false; }
-    int AGCAttackTime() const override { return 0; }
-    int AGCHighLevel() const override { return 0; }
-    int AGCLowLevel() const override { return 0; }
-    int InputDevice() const override { return 0; }
-    QString RadioID() const override { return {}; }
-    int VersionMajor() const override { return 1; }
-    int VersionMinor() const override { return 0; }
-    QString FileFormat() const override { return QStringLiteral("WAV"); }
-    G726Options G726Format() const override { return G726Options::defaults(); }
-    MP3Options MP3Format() const override { return MP3Options::defaults(); }
-    OggOptions OggFormat() const override { return OggOptions::defaults(); }
-    RAWOptions RAWFormat() const override { return RAWOptions::defaults(); }
-    VOXOptions VOXFormat() const override { return VOXOptions::defaults(); }
-    WAVOptions WAVFormat() const override { return WAVOptions::defaults(); }
-    const ScheduleState &Schedule() const override { return schedule; }
-    void setFileFormatString(const QString &) override {}
-    void DoLog(const QString &) override {}
-    ScheduleState schedule;
-};
-
 void waitMs(int ms)
 {
     QEventLoop loop;
@@ -60,13 +36,8 @@ void waitMs(int ms)
 }
 
 // The capture slots on the real recorder, with a clock on every delivered buffer.
-struct Rig
+struct Rig : test::CaptureRig
 {
-    QTemporaryDir dir;
-    Host host;
-    audio::Recorder recorder;
-    CaptureControl control{host, std::make_unique<KitRecorder>(recorder)};
-    QObject context;
     QElapsedTimer clock;
     qint64 framesSinceStart = 0;
     double earliestMs = std::numeric_limits<double>::max(); // since the clock's start
@@ -74,17 +45,12 @@ struct Rig
     Rig()
     {
         clock.start();
-        connectRecorderEvents(recorder, control, &context);
         QObject::connect(&recorder, &audio::Recorder::bufferComplete, &context, [this](const QList<qint16> &s) {
             framesSinceStart += s.size() / 2;
             const double at = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             earliestMs = std::min(earliestMs, at - static_cast<double>(framesSinceStart) * 1000.0 / 44100.0);
         });
-        for (int k = 0; k < 2; ++k) {
-            CaptureRecord &slot = control.capture().CaptureSlot[static_cast<size_t>(k)];
-            slot.Dir = dir.path() + QLatin1Char('/');
-            slot.Ext = QStringLiteral("wav");
-        }
+        nameSlots();
     }
 
     // Starts slot k as a cut does and gives how late its first frame is, in milliseconds.

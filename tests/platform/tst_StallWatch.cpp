@@ -88,6 +88,10 @@ private slots:
         QTest::newRow("a loss under the margin") << 1.0 << 0.0 << 0 << QList<Event>{{600, 0.5, 0}} << 0 << 0.0;
         QTest::newRow("a reader stalled 30 s, 6 s lost, late in a day of drift")
             << 24.0 << -0.001 << 300 << QList<Event>{{20 * 3600, 6, 30}} << 1 << 6.0;
+        QTest::newRow("a server that goes on dropping for seconds after the reader is back: told once")
+            << 1.0 << -0.001 << 300
+            << QList<Event>{{1800, 3, 30}, {1831, 0.5, 0}, {1832, 0.5, 0}, {1833, 0.5, 0}, {1834, 0.5, 0}} << 1
+            << 5.0;
         QTest::newRow("two losses an hour apart, each told")
             << 3.0 << 0.001 << 300 << QList<Event>{{3600, 2, 0}, {7200, 3, 10}} << 2 << 5.0;
     }

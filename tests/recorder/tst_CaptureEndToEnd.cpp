@@ -2,6 +2,7 @@
 // each capture file complete, in its format and tagged.
 #include "recorder/CaptureControl.h"
 #include "recorder/KitCapture.h"
+#include "support/CaptureRig.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSoundCard.h"
 
@@ -30,49 +31,13 @@ using namespace solvenar;
 
 namespace {
 
-struct Host final : CaptureHost
-{
-    QString fileFormat = QStringLiteral("WAV");
-    ScheduleState schedule;
-    QStringList log;
-    QString fileFormatString;
-
-    bool AGCEnabled() const override { return false; }
-    int AGCAttackTime() const override { return 0; }
-    int AGCHighLevel() const override { return 0; }
-    int AGCLowLevel() const override { return 0; }
-    int InputDevice() const override { return 0; }
-    QString RadioID() const override { return QStringLiteral("E2E00001"); }
-    int VersionMajor() const override { return 1; }
-    int VersionMinor() const override { return 0; }
-    QString FileFormat() const override { return fileFormat; }
-    G726Options G726Format() const override { return G726Options::defaults(); }
-    MP3Options MP3Format() const override { return MP3Options::defaults(); }
-    OggOptions OggFormat() const override { return OggOptions::defaults(); }
-    RAWOptions RAWFormat() const override { return RAWOptions::defaults(); }
-    VOXOptions VOXFormat() const override { return VOXOptions::defaults(); }
-    WAVOptions WAVFormat() const override { return WAVOptions::defaults(); }
-    const ScheduleState &Schedule() const override { return schedule; }
-    void setFileFormatString(const QString &text) override { fileFormatString = text; }
-    void DoLog(const QString &message) override { log << message; }
-};
+using Host = test::CaptureHostStandIn;
+using Rig = test::CaptureRig;
 
 QString qs(const TagLib::String &s)
 {
     return QString::fromStdString(s.to8Bit(true));
 }
-
-// The capture slots on the real recorder with its events connected, and a folder for their files.
-struct Rig
-{
-    QTemporaryDir dir;
-    Host host;
-    audio::Recorder recorder;
-    CaptureControl control{host, std::make_unique<KitRecorder>(recorder)};
-    QObject context;
-
-    Rig() { connectRecorderEvents(recorder, control, &context); }
-};
 
 // The stereo frames of a WAV capture.
 std::vector<short> wavFrames(const QString &path)
@@ -203,9 +168,8 @@ void tst_CaptureEndToEnd::aCutHandsTheInputFromOneSlotToTheOther()
 void tst_CaptureEndToEnd::aFullDiskCutsTheCaptureShort()
 {
     Rig rig;
+    rig.nameSlots();
     CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
-    slot.Dir = rig.dir.path() + QLatin1Char('/');
-    slot.Ext = QStringLiteral("wav");
 
     constexpr qint64 limitBytes = 256 * 1024; // about 1.5 s of 44100 Hz stereo
     test::FileSizeLimit full(limitBytes);
@@ -227,10 +191,7 @@ void tst_CaptureEndToEnd::aSongWithoutAFileLeavesNothingToTheNext()
 {
     Rig rig;
     CaptureSlots &capture = rig.control.capture();
-    for (CaptureRecord &slot : capture.CaptureSlot) {
-        slot.Dir = rig.dir.path() + QLatin1Char('/');
-        slot.Ext = QStringLiteral("wav");
-    }
+    rig.nameSlots();
 
     QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
     QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
@@ -276,10 +237,7 @@ void tst_CaptureEndToEnd::aCaptureThatBeganAfterItsSongIsIncomplete()
 {
     Rig rig;
     CaptureSlots &capture = rig.control.capture();
-    for (CaptureRecord &slot : capture.CaptureSlot) {
-        slot.Dir = rig.dir.path() + QLatin1Char('/');
-        slot.Ext = QStringLiteral("wav");
-    }
+    rig.nameSlots();
     QVERIFY(m_card.pause());
     std::thread release([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -317,7 +275,8 @@ void tst_CaptureEndToEnd::audioLostInAStallIsLoggedOnceAndCutsTheSongShort()
     QCOMPARE(::kill(pid, SIGSTOP), 0);
     QTest::qWait(StallSeconds * 1000);
     QCOMPARE(::kill(pid, SIGCONT), 0);
-    QTest::qWait(3000);
+    // Time to take the backlog the server kept, and for the loss to have lasted.
+    QTest::qWait(8000);
     QFile stop(dir.filePath(QStringLiteral("stop")));
     QVERIFY(stop.open(QIODevice::WriteOnly));
     stop.close();
@@ -330,6 +289,7 @@ void tst_CaptureEndToEnd::audioLostInAStallIsLoggedOnceAndCutsTheSongShort()
         = QRegularExpression(QStringLiteral("^log: Recording input stalls: 1, (\\d+\\.\\d) s \\(audio was lost\\)$"))
               .match(logged.first());
     QVERIFY2(m.hasMatch(), qPrintable(logged.first()));
+    qInfo("%s", qPrintable(logged.first()));
     // The sound server keeps some 24 s of audio for a reader that stands still.
     const double lostS = m.captured(1).toDouble();
     QVERIFY2(lostS >= 2 && lostS <= StallSeconds - 15, qPrintable(logged.first()));
@@ -339,9 +299,8 @@ void tst_CaptureEndToEnd::audioLostInAStallIsLoggedOnceAndCutsTheSongShort()
 void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
 {
     Rig rig;
+    rig.nameSlots();
     CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
-    slot.Dir = rig.dir.path() + QLatin1Char('/');
-    slot.Ext = QStringLiteral("wav");
     QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
     QTRY_VERIFY_WITH_TIMEOUT(slot.Length >= 1000, 30000);
     m_card.stop();
@@ -358,9 +317,8 @@ void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
 int tst_CaptureEndToEnd::runCapturePeer(const QString &folder)
 {
     Rig rig;
+    rig.nameSlots(folder);
     CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
-    slot.Dir = folder + QLatin1Char('/');
-    slot.Ext = QStringLiteral("wav");
     if (rig.control.RecordStart(0, rig.control.captureFile(0)) != 0)
         return 1;
     bool told = false;

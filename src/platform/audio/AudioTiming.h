@@ -33,7 +33,8 @@ inline constexpr int idleCloseMs = 3000;
 // below the line by more than stallMarginMs is a loss: that part covers how late a sound server may
 // hand over audio that it still has (its fragments, a busy machine), which is told as held back
 // rather than lost, since a reading is taken only once the device has handed over all it had.
-// A loss is told once it has lasted stallConfirmMs: a long backlog comes over in bursts.
+// A loss is told once it has lasted stallConfirmMs without growing by more than a quarter of the
+// margin: a long backlog comes over in bursts, and an overflowing server drops for a while.
 inline constexpr double stallDriftPercent = 0.5;
 inline constexpr int stallMarginMs = 1000;
 inline constexpr int stallConfirmMs = 2000;

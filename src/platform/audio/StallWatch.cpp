@@ -32,10 +32,14 @@ qint64 StallWatch::reading(qint64 framesDelivered, qint64 framesHeld, qint64 now
         return 0;
     }
     // A sound server hands a long backlog over in bursts, and between two of them the device may
-    // seem to hold nothing more: audio is lost only when it stays missing.
-    if (!m_suspect) {
+    // seem to hold nothing more; and a server that overflowed goes on dropping for a moment after
+    // the reader is back. Audio is lost when it stays missing, and told once the loss has stopped
+    // growing.
+    const double settled = timing::stallMarginMs * timing::captureRate / 4000.0;
+    if (!m_suspect || behind > m_suspectBehind + settled) {
         m_suspect = true;
         m_suspectAt = seconds;
+        m_suspectBehind = behind;
         return 0;
     }
     if (seconds - m_suspectAt < timing::stallConfirmMs / 1000.0)

@@ -34,6 +34,7 @@ private:
     double m_lineAt = 0; // seconds since the origin
     bool m_suspect = false; // behind the line by more than the margin since m_suspectAt
     double m_suspectAt = 0;
+    double m_suspectBehind = 0; // how far behind then
 };
 
 } // namespace solvenar::audio
