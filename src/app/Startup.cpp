@@ -17,6 +17,7 @@
 #include "platform/audio/Recorder.h"
 #include "receiver/AppState.h"
 #include "receiver/SerialMouse.h"
+#include "recorder/CaptureControl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -219,6 +220,10 @@ Startup::Result Startup::steps()
     state.Loading = false;
     state.ChannelsLoading = true;
     state.LoadStage = 1;
+    // The first cut comes at the end of the load: the input runs by then, so that its capture
+    // (Record pressed during the load) misses nothing of its song.
+    if (CaptureControl *capture = m_program.capture())
+        capture->OpenInputAhead();
     link.pcrEnumerateChannels(0);
 
     if (GetFreeSpace(QDir::tempPath()) < startup::MinTempFreeBytes) {

@@ -3,6 +3,7 @@
 #include "config/ConfigChoices.h"
 #include "recorder/EncoderConfiguration.h"
 #include "recorder/ScheduleFormat.h"
+#include "recorder/Timing.h"
 
 #include <QFileInfo>
 
@@ -95,8 +96,9 @@ int CaptureControl::RecordStart(int index, const QString &fileName)
     if (openStatus < 0) {
         m_host.DoLog(QStringLiteral("Error ") + QString::number(openStatus) + QStringLiteral(" creating output file"));
         slot.Fault = CaptureFault::NoFile;
-        // The song that has no file must not reach the start of the next one.
-        m_recorder->closeDevice();
+        // The song that has no file must not reach the start of the next one, and the next one must
+        // not wait for the device to open again: it runs on, its audio dropped.
+        m_recorder->openAhead();
         return openStatus;
     }
     const int value1 = enc->formatValue1();
@@ -115,11 +117,19 @@ int CaptureControl::RecordStart(int index, const QString &fileName)
     return status;
 }
 
-void CaptureControl::CutShort(int index)
+void CaptureControl::CutShort(int index, CaptureFault fault)
 {
     CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
-    if (slot.Fault == CaptureFault::None)
-        slot.Fault = CaptureFault::Incomplete;
+    if (slot.Fault < fault)
+        slot.Fault = fault;
+}
+
+void CaptureControl::OpenInputAhead()
+{
+    if (!m_recorder)
+        return;
+    m_recorder->selectInput(m_host.InputDevice());
+    m_recorder->openAhead();
 }
 
 void CaptureControl::WriteFailed(int index, int status)
@@ -130,7 +140,7 @@ void CaptureControl::WriteFailed(int index, int status)
     CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
     // Nothing of the song reached its file (a disk full before it began): it has no file, as when
     // the file cannot be made.
-    if (slot.Fault == CaptureFault::None && slot.Length == 0)
+    if (slot.Fault < CaptureFault::Incomplete && slot.Length == 0)
         slot.Fault = CaptureFault::NoFile;
     else
         CutShort(index);
@@ -142,12 +152,24 @@ void CaptureControl::RecordStop(int index)
     if (!m_recorder || !enc)
         return;
     m_recorder->stop();
-    if (const int lost = m_recorder->takeOverruns(); lost > 0)
-        m_host.DoLog(QStringLiteral("Recording input overruns: ") + QString::number(lost)
+    const bool opened = enc->isOpen();
+    const int overruns = m_recorder->takeOverruns();
+    if (overruns > 0)
+        m_host.DoLog(QStringLiteral("Recording input overruns: ") + QString::number(overruns)
                      + QStringLiteral(" (audio was lost)"));
-    if (enc->isOpen())
+    const auto [stalls, stalledMs] = m_recorder->takeStalls();
+    if (stalls > 0)
+        m_host.DoLog(QStringLiteral("Recording input stalls: ") + QString::number(stalls) + QStringLiteral(", ")
+                     + QString::number(static_cast<double>(stalledMs) / 1000.0, 'f', 1)
+                     + QStringLiteral(" s (audio was lost)"));
+    if (opened)
         if (const int closed = enc->close(); closed < 0)
             WriteFailed(index, closed);
+    // The song is not whole when the input lost some of it, or when the capture began after it did.
+    if (opened && (overruns > 0 || stalls > 0))
+        CutShort(index, CaptureFault::AudioLost);
+    if (opened && m_recorder->startDelayMs() > recorder::LateStartMs)
+        CutShort(index, CaptureFault::LateStart);
 
     const CaptureRecord &slot = m_capture.CaptureSlot[static_cast<size_t>(index)];
     m_tagWriter.Artist = slot.Artist;

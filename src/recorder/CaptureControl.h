@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace solvenar {
@@ -34,11 +35,15 @@ public:
     virtual int start() = 0;
     virtual void stop() = 0;
     virtual std::vector<std::int16_t> latestSamples(int count) = 0;
-    // Closes the device while no capture runs, so that nothing captured until the next start is
-    // handed to it.
-    virtual void closeDevice() {}
+    // Opens the input ahead of the next start and keeps it running; what it captures until that
+    // start is dropped. Negative when it cannot be opened (the start tries again).
+    virtual int openAhead() { return 0; }
     // Overruns that lost input since the last call.
     virtual int takeOverruns() { return 0; }
+    // Audio lost without an overrun (a stall) since the last call: how often, and milliseconds.
+    virtual std::pair<int, qint64> takeStalls() { return {0, 0}; }
+    // How late the first audio of the last capture came after its start, in milliseconds.
+    virtual qint64 startDelayMs() { return 0; }
 };
 
 // The level display on the main window.
@@ -101,6 +106,9 @@ public:
 
     int RecordStart(int index, const QString &fileName);
     void RecordStop(int index);
+    // Opens the input before the first cut needs it, so that the capture that cut starts begins on
+    // time (the channel load comes first).
+    void OpenInputAhead();
 
     // The recorder's buffer-complete event: the buffer goes to the encoder of slot CaptureIndex.
     void AudioRecord_EndArrayRecord(std::span<const std::int16_t> buffer);
@@ -127,7 +135,7 @@ private:
     // The first write or close failure of a capture is logged; the capture is then incomplete, or
     // has no file when nothing of it reached the file.
     void WriteFailed(int index, int status);
-    void CutShort(int index);
+    void CutShort(int index, CaptureFault fault = CaptureFault::Incomplete);
 
     CaptureHost &m_host;
     std::unique_ptr<CaptureRecorder> m_recorder;

@@ -19,6 +19,19 @@ const QString Incomplete = QStringLiteral(" (Incomplete)");
 const QString DuplicateReason = QStringLiteral(", duplicate song in output directory");
 const QString NotSavedReason = QStringLiteral(", could not be saved");
 
+// Why a song that is not whole is not kept with complete songs only.
+QString CutShortReason(CaptureFault fault)
+{
+    switch (fault) {
+    case CaptureFault::LateStart:
+        return QStringLiteral(", beginning not recorded");
+    case CaptureFault::AudioLost:
+        return QStringLiteral(", audio was lost");
+    default:
+        return QStringLiteral(", could not be written");
+    }
+}
+
 } // namespace
 
 QString FormatMinSec(long long seconds)
@@ -97,9 +110,10 @@ void CaptureFinisher::Finish(int f)
     // A mid-song start leaves its capture running and marked incomplete until the next song change.
     if (!(st.StartedMidSong && !st.StopPending)) {
         bool keep = true;
-        // A capture cut short by a failed write or a lost input is incomplete like a song joined late.
-        const QString suffix
-            = st.CurrentIncomplete || slot.Fault == CaptureFault::Incomplete ? Incomplete : QString();
+        // A capture cut short (a failed write, a lost input, audio lost on the way, a start after
+        // the song's) is incomplete like a song joined late.
+        const bool cutShort = isCutShort(slot.Fault);
+        const QString suffix = st.CurrentIncomplete || cutShort ? Incomplete : QString();
         const bool judged = !(st.WaitingForNextSong && !st.StopPending);
 
         if (judged) {
@@ -107,9 +121,9 @@ void CaptureFinisher::Finish(int f)
             if (slot.Fault == CaptureFault::NoFile) {
                 keep = false;
                 LogOutcome(false, f, suffix, seconds, NotSavedReason);
-            } else if (slot.Fault == CaptureFault::Incomplete && m_settings.CheckWholecut()) {
+            } else if (cutShort && m_settings.CheckWholecut()) {
                 keep = false;
-                LogOutcome(false, f, suffix, seconds, QStringLiteral(", could not be written"));
+                LogOutcome(false, f, suffix, seconds, CutShortReason(slot.Fault));
             }
             // A song that was not written is not judged by its length: both length rules run otherwise.
             const bool lengthJudged = keep;

@@ -7,9 +7,16 @@
 
 namespace solvenar {
 
-// What went wrong with a capture: nothing, it was cut short (a write to its file failed, or the
-// input was lost), or it never got a file (or nothing of it reached the file).
-enum class CaptureFault { None, Incomplete, NoFile };
+// What went wrong with a capture, the worst last: nothing; its first audio came after its start
+// (the device was opened for it); the input lost audio in the middle of it (an overrun, a stall);
+// it was cut short (a write to its file failed, or the input was lost); it never got a file (or
+// nothing of it reached the file). All but the last leave a song that is not whole.
+enum class CaptureFault { None, LateStart, AudioLost, Incomplete, NoFile };
+
+inline bool isCutShort(CaptureFault f)
+{
+    return f == CaptureFault::LateStart || f == CaptureFault::AudioLost || f == CaptureFault::Incomplete;
+}
 
 // One capture slot: where its song goes and what it has recorded so far.
 struct CaptureRecord

@@ -8,6 +8,12 @@ std::vector<std::int16_t> KitRecorder::latestSamples(int count)
     return {samples.cbegin(), samples.cend()};
 }
 
+std::pair<int, qint64> KitRecorder::takeStalls()
+{
+    const audio::Recorder::Stalls stalls = m_recorder.takeStalls();
+    return {stalls.count, stalls.lostMs};
+}
+
 void KitDisplay::draw(std::span<const std::int16_t> samples)
 {
     m_display.draw(QList<qint16>(samples.begin(), samples.end()));

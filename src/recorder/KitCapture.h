@@ -26,8 +26,10 @@ public:
     int start() override { return m_recorder.start(); }
     void stop() override { m_recorder.stop(); }
     std::vector<std::int16_t> latestSamples(int count) override;
-    void closeDevice() override { m_recorder.closeDevice(); }
+    int openAhead() override { return m_recorder.openAhead(); }
     int takeOverruns() override { return m_recorder.takeOverruns(); }
+    std::pair<int, qint64> takeStalls() override;
+    qint64 startDelayMs() override { return m_recorder.startDelayMs(); }
 
 private:
     audio::Recorder &m_recorder;

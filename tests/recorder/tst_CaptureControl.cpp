@@ -64,6 +64,8 @@ struct FakeRecorder final : CaptureRecorder
     QStringList calls;
     int startStatus = 0;
     int overruns = 0;
+    std::pair<int, qint64> stalls{0, 0};
+    qint64 startDelay = 0;
     std::function<void()> onStop;
 
     void setAgcEnabled(bool on) override { calls << QStringLiteral("agc %1").arg(on); }
@@ -89,8 +91,14 @@ struct FakeRecorder final : CaptureRecorder
         if (onStop)
             onStop();
     }
-    void closeDevice() override { calls << QStringLiteral("close device"); }
+    int openAhead() override
+    {
+        calls << QStringLiteral("open ahead");
+        return 0;
+    }
     int takeOverruns() override { return std::exchange(overruns, 0); }
+    std::pair<int, qint64> takeStalls() override { return std::exchange(stalls, {0, 0}); }
+    qint64 startDelayMs() override { return startDelay; }
     std::vector<std::int16_t> latestSamples(int count) override
     {
         calls << QStringLiteral("latest %1").arg(count);
@@ -145,6 +153,9 @@ private slots:
     void aCaptureCutShortByAFullDiskKeepsItsAudioWhole();
     void aLostInputIsLoggedAndCutsTheCaptureShort();
     void overrunsAreLoggedOnceWithTheirCount();
+    void audioLostOnTheWayIsLoggedOnceAndLeavesTheSongIncomplete_data();
+    void audioLostOnTheWayIsLoggedOnceAndLeavesTheSongIncomplete();
+    void openingTheInputAheadSelectsTheUsersInput();
     void eachSlotKeepsTheFormatItWasOpenedWith();
 
 private:
@@ -306,8 +317,9 @@ void tst_CaptureControl::unopenableFileLogsOnceAndLeavesTheRecorderStopped()
     QVERIFY(!m_recorder->calls.contains(QStringLiteral("start")));
     QCOMPARE(slot.Length, 0);
     QCOMPARE(slot.Fault, CaptureFault::NoFile);
-    // What the device captures meanwhile belongs to a song without a file, never to the next one.
-    QCOMPARE(m_recorder->calls.last(), QStringLiteral("close device"));
+    // What the device captures meanwhile belongs to a song without a file, never to the next one;
+    // the device runs on, so that the next song's capture begins on time.
+    QCOMPARE(m_recorder->calls.last(), QStringLiteral("open ahead"));
 
     // A configuration the encoder refuses reads the same, and leaves no file.
     m_host->log.clear();
@@ -517,6 +529,68 @@ void tst_CaptureControl::overrunsAreLoggedOnceWithTheirCount()
     m_control->RecordStop(0);
     m_control->RecordStop(1);
     QCOMPARE(m_host->log, QStringList{QStringLiteral("Recording input overruns: 3 (audio was lost)")});
+}
+
+void tst_CaptureControl::audioLostOnTheWayIsLoggedOnceAndLeavesTheSongIncomplete_data()
+{
+    QTest::addColumn<int>("overruns");
+    QTest::addColumn<int>("stalls");
+    QTest::addColumn<qint64>("stalledMs");
+    QTest::addColumn<qint64>("startDelayMs");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<int>("fault");
+    QTest::newRow("nothing lost, on time") << 0 << 0 << qint64(0) << qint64(-180) << QStringList()
+                                           << int(CaptureFault::None);
+    QTest::newRow("a start within the cut's own precision") << 0 << 0 << qint64(0) << qint64(100) << QStringList()
+                                                            << int(CaptureFault::None);
+    QTest::newRow("a start that missed the song's") << 0 << 0 << qint64(0) << qint64(101) << QStringList()
+                                                    << int(CaptureFault::LateStart);
+    QTest::newRow("a stall") << 0 << 1 << qint64(6260) << qint64(0)
+                             << QStringList{QStringLiteral("Recording input stalls: 1, 6.3 s (audio was lost)")}
+                             << int(CaptureFault::AudioLost);
+    QTest::newRow("two stalls and a late start")
+        << 0 << 2 << qint64(1500) << qint64(700)
+        << QStringList{QStringLiteral("Recording input stalls: 2, 1.5 s (audio was lost)")}
+        << int(CaptureFault::AudioLost);
+    QTest::newRow("overruns") << 3 << 0 << qint64(0) << qint64(0)
+                              << QStringList{QStringLiteral("Recording input overruns: 3 (audio was lost)")}
+                              << int(CaptureFault::AudioLost);
+    QTest::newRow("overruns and a stall")
+        << 2 << 1 << qint64(3000) << qint64(0)
+        << QStringList{QStringLiteral("Recording input overruns: 2 (audio was lost)"),
+                       QStringLiteral("Recording input stalls: 1, 3.0 s (audio was lost)")}
+        << int(CaptureFault::AudioLost);
+}
+
+// Told at the cut, once for the capture, however often it happened; the song is not whole.
+void tst_CaptureControl::audioLostOnTheWayIsLoggedOnceAndLeavesTheSongIncomplete()
+{
+    QFETCH(int, overruns);
+    QFETCH(int, stalls);
+    QFETCH(qint64, stalledMs);
+    QFETCH(qint64, startDelayMs);
+    QFETCH(QStringList, log);
+    QFETCH(int, fault);
+    QCOMPARE(m_control->RecordStart(0, m_control->captureFile(0)), 0);
+    m_recorder->overruns = overruns;
+    m_recorder->stalls = {stalls, stalledMs};
+    m_recorder->startDelay = startDelayMs;
+    m_control->RecordStop(0);
+    QCOMPARE(m_host->log, log);
+    QCOMPARE(int(m_control->capture().CaptureSlot[0].Fault), fault);
+    // The next capture starts clean.
+    m_recorder->startDelay = 0;
+    QCOMPARE(m_control->RecordStart(1, m_control->captureFile(1)), 0);
+    m_control->RecordStop(1);
+    QCOMPARE(m_host->log, log);
+    QCOMPARE(m_control->capture().CaptureSlot[1].Fault, CaptureFault::None);
+}
+
+void tst_CaptureControl::openingTheInputAheadSelectsTheUsersInput()
+{
+    m_host->input = 2;
+    m_control->OpenInputAhead();
+    QCOMPARE(m_recorder->calls, (QStringList{QStringLiteral("input 2"), QStringLiteral("open ahead")}));
 }
 
 void tst_CaptureControl::eachSlotKeepsTheFormatItWasOpenedWith()

@@ -2,6 +2,7 @@
 // each capture file complete, in its format and tagged.
 #include "recorder/CaptureControl.h"
 #include "recorder/KitCapture.h"
+#include "support/CaptureRig.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestSoundCard.h"
 
@@ -17,56 +18,26 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <sys/prctl.h>
+
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 using namespace solvenar;
 
 namespace {
 
-struct Host final : CaptureHost
-{
-    QString fileFormat = QStringLiteral("WAV");
-    ScheduleState schedule;
-    QStringList log;
-    QString fileFormatString;
-
-    bool AGCEnabled() const override { return false; }
-    int AGCAttackTime() const override { return 0; }
-    int AGCHighLevel() const override { return 0; }
-    int AGCLowLevel() const override { return 0; }
-    int InputDevice() const override { return 0; }
-    QString RadioID() const override { return QStringLiteral("E2E00001"); }
-    int VersionMajor() const override { return 1; }
-    int VersionMinor() const override { return 0; }
-    QString FileFormat() const override { return fileFormat; }
-    G726Options G726Format() const override { return G726Options::defaults(); }
-    MP3Options MP3Format() const override { return MP3Options::defaults(); }
-    OggOptions OggFormat() const override { return OggOptions::defaults(); }
-    RAWOptions RAWFormat() const override { return RAWOptions::defaults(); }
-    VOXOptions VOXFormat() const override { return VOXOptions::defaults(); }
-    WAVOptions WAVFormat() const override { return WAVOptions::defaults(); }
-    const ScheduleState &Schedule() const override { return schedule; }
-    void setFileFormatString(const QString &text) override { fileFormatString = text; }
-    void DoLog(const QString &message) override { log << message; }
-};
+using Host = test::CaptureHostStandIn;
+using Rig = test::CaptureRig;
 
 QString qs(const TagLib::String &s)
 {
     return QString::fromStdString(s.to8Bit(true));
 }
-
-// The capture slots on the real recorder with its events connected, and a folder for their files.
-struct Rig
-{
-    QTemporaryDir dir;
-    Host host;
-    audio::Recorder recorder;
-    CaptureControl control{host, std::make_unique<KitRecorder>(recorder)};
-    QObject context;
-
-    Rig() { connectRecorderEvents(recorder, control, &context); }
-};
 
 // The stereo frames of a WAV capture.
 std::vector<short> wavFrames(const QString &path)
@@ -93,8 +64,17 @@ private slots:
     void aCutHandsTheInputFromOneSlotToTheOther();
     void aFullDiskCutsTheCaptureShort();
     void aSongWithoutAFileLeavesNothingToTheNext();
+    void aCaptureThatBeganAfterItsSongIsIncomplete();
+    void audioLostInAStallIsLoggedOnceAndCutsTheSongShort();
     // Ends the sound card: the last test.
     void aLostCardIsLoggedWhenItHappens();
+
+public:
+    // The stalled capture of audioLostInAStallIsLoggedOnceAndCutsTheSongShort, run in a process of
+    // its own: records into `folder` until a file "stop" appears there.
+    static int runCapturePeer(const QString &folder);
+    static constexpr const char *PeerOption = "--capture-peer";
+    static constexpr int StallSeconds = 30;
 
 private:
     test::TestSoundCard m_card;
@@ -188,9 +168,8 @@ void tst_CaptureEndToEnd::aCutHandsTheInputFromOneSlotToTheOther()
 void tst_CaptureEndToEnd::aFullDiskCutsTheCaptureShort()
 {
     Rig rig;
+    rig.nameSlots();
     CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
-    slot.Dir = rig.dir.path() + QLatin1Char('/');
-    slot.Ext = QStringLiteral("wav");
 
     constexpr qint64 limitBytes = 256 * 1024; // about 1.5 s of 44100 Hz stereo
     test::FileSizeLimit full(limitBytes);
@@ -212,10 +191,7 @@ void tst_CaptureEndToEnd::aSongWithoutAFileLeavesNothingToTheNext()
 {
     Rig rig;
     CaptureSlots &capture = rig.control.capture();
-    for (CaptureRecord &slot : capture.CaptureSlot) {
-        slot.Dir = rig.dir.path() + QLatin1Char('/');
-        slot.Ext = QStringLiteral("wav");
-    }
+    rig.nameSlots();
 
     QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
     QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
@@ -248,14 +224,83 @@ void tst_CaptureEndToEnd::aSongWithoutAFileLeavesNothingToTheNext()
     const qint64 lastBefore = test::TestSoundCard::frameIndexOf(before[before.size() - 2], before.back());
     const qint64 firstAfter = test::TestSoundCard::frameIndexOf(after[0], after[1]);
     QVERIFY2(firstAfter != lastBefore + 1, "the file begins with the song that had no file");
+    // The device ran on across the song without a file: the next song's capture began on time, and
+    // its audio follows on from the last song's without the device having been opened again.
+    QVERIFY2(rig.recorder.startDelayMs() <= 0, qPrintable(QString::number(rig.recorder.startDelayMs())));
+    QCOMPARE(capture.CaptureSlot[0].Fault, CaptureFault::None);
+    QVERIFY2(firstAfter > lastBefore, qPrintable(QStringLiteral("%1 after %2").arg(firstAfter).arg(lastBefore)));
+}
+
+// The capture that opens the device (the first one, or the first after the device went) begins
+// some time after its start; when the sound server is slow to answer, the song's start is missed.
+void tst_CaptureEndToEnd::aCaptureThatBeganAfterItsSongIsIncomplete()
+{
+    Rig rig;
+    CaptureSlots &capture = rig.control.capture();
+    rig.nameSlots();
+    QVERIFY(m_card.pause());
+    std::thread release([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        m_card.resume();
+    });
+    const int status = rig.control.RecordStart(0, rig.control.captureFile(0));
+    release.join();
+    QCOMPARE(status, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[0].Length >= 1000, 30000);
+    rig.control.RecordStop(0);
+    QCOMPARE(capture.CaptureSlot[0].Fault, CaptureFault::LateStart);
+
+    // The next song, cut on the running device, is whole.
+    QCOMPARE(rig.control.RecordStart(1, rig.control.captureFile(1)), 0);
+    capture.CaptureIndex = 1;
+    QTRY_VERIFY_WITH_TIMEOUT(capture.CaptureSlot[1].Length >= 1000, 30000);
+    rig.control.RecordStop(1);
+    QCOMPARE(capture.CaptureSlot[1].Fault, CaptureFault::None);
+    QCOMPARE(rig.host.log, QStringList());
+}
+
+// The program stands still (stopped by a signal) longer than its sound server keeps audio for it:
+// the audio that never came is told once, when the capture ends, and the song is not whole. Only a
+// process of its own can be stopped so: the test runs itself as the capture.
+void tst_CaptureEndToEnd::audioLostInAStallIsLoggedOnceAndCutsTheSongShort()
+{
+    QTemporaryDir dir;
+    QProcess peer;
+    peer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PeerOption), dir.path()});
+    QVERIFY(peer.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += peer.readAllStandardOutput()).contains("recording\n"), 60000);
+    const auto pid = static_cast<pid_t>(peer.processId());
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    QTest::qWait(StallSeconds * 1000);
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+    // Time to take the backlog the server kept, and for the loss to have lasted.
+    QTest::qWait(8000);
+    QFile stop(dir.filePath(QStringLiteral("stop")));
+    QVERIFY(stop.open(QIODevice::WriteOnly));
+    stop.close();
+    QVERIFY(peer.waitForFinished(60000));
+    out += peer.readAllStandardOutput();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList logged = lines.filter(QRegularExpression(QStringLiteral("^log: ")));
+    QCOMPARE(logged.size(), 1);
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("^log: Recording input stalls: 1, (\\d+\\.\\d) s \\(audio was lost\\)$"))
+              .match(logged.first());
+    QVERIFY2(m.hasMatch(), qPrintable(logged.first()));
+    qInfo("%s", qPrintable(logged.first()));
+    // The sound server keeps some 24 s of audio for a reader that stands still.
+    const double lostS = m.captured(1).toDouble();
+    QVERIFY2(lostS >= 2 && lostS <= StallSeconds - 15, qPrintable(logged.first()));
+    QVERIFY2(lines.contains(QStringLiteral("fault: %1").arg(int(CaptureFault::AudioLost))), qPrintable(lines.join(u'|')));
 }
 
 void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
 {
     Rig rig;
+    rig.nameSlots();
     CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
-    slot.Dir = rig.dir.path() + QLatin1Char('/');
-    slot.Ext = QStringLiteral("wav");
     QCOMPARE(rig.control.RecordStart(0, rig.control.captureFile(0)), 0);
     QTRY_VERIFY_WITH_TIMEOUT(slot.Length >= 1000, 30000);
     m_card.stop();
@@ -269,5 +314,41 @@ void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
     QCOMPARE(rig.host.log.size(), 1);
 }
 
-QTEST_GUILESS_MAIN(tst_CaptureEndToEnd)
+int tst_CaptureEndToEnd::runCapturePeer(const QString &folder)
+{
+    Rig rig;
+    rig.nameSlots(folder);
+    CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
+    if (rig.control.RecordStart(0, rig.control.captureFile(0)) != 0)
+        return 1;
+    bool told = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!told && slot.Length >= 1000) {
+            told = true;
+            std::fputs("recording\n", stdout);
+            std::fflush(stdout);
+        }
+        if (!QFileInfo::exists(folder + QStringLiteral("/stop")))
+            return;
+        rig.control.RecordStop(0);
+        for (const QString &line : std::as_const(rig.host.log))
+            std::printf("log: %s\n", qPrintable(line));
+        std::printf("fault: %d\n", int(slot.Fault));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    poll.start(100);
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], tst_CaptureEndToEnd::PeerOption) == 0)
+        return tst_CaptureEndToEnd::runCapturePeer(QString::fromLocal8Bit(argv[2]));
+    tst_CaptureEndToEnd test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_CaptureEndToEnd.moc"

@@ -184,6 +184,22 @@ void tst_CaptureFinisher::judgesTheFinishedCapture_data()
         << "rec" << 120000 << 45 << 0 << "Art" << "cut,whole" << QStringList()
         << QStringList{u"Not Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 2:00, could not be written"_s}
         << QStringList() << "0000" << "" << "Recording";
+    QTest::newRow("a capture that began after its song is kept as incomplete")
+        << "rec" << 120000 << 45 << 0 << "Art" << "late" << QStringList()
+        << QStringList{u"Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 2:00"_s + fmt}
+        << names({"Art - Tit (Incomplete).mp3"}) << "1000" << "" << "Recording";
+    QTest::newRow("a capture that began after its song is dropped with complete songs only")
+        << "rec" << 120000 << 45 << 0 << "Art" << "late,whole" << QStringList()
+        << QStringList{u"Not Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 2:00, beginning not recorded"_s}
+        << QStringList() << "0000" << "" << "Recording";
+    QTest::newRow("a capture whose input lost audio is kept as incomplete")
+        << "rec" << 120000 << 45 << 0 << "Art" << "lost" << QStringList()
+        << QStringList{u"Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 2:00"_s + fmt}
+        << names({"Art - Tit (Incomplete).mp3"}) << "1000" << "" << "Recording";
+    QTest::newRow("a capture whose input lost audio is dropped with complete songs only")
+        << "rec" << 120000 << 45 << 0 << "Art" << "lost,whole" << QStringList()
+        << QStringList{u"Not Recorded: Channel 20  \"Art - Tit (Incomplete)\"  Song length: 2:00, audio was lost"_s}
+        << QStringList() << "0000" << "" << "Recording";
     QTest::newRow("a dangling link under the final name is never replaced")
         << "rec" << 183000 << 45 << 0 << "Art" << "link,nodup" << QStringList()
         << QStringList{dropped + u"3:03, duplicate song in output directory"_s} << names({"Art - Tit.mp3"})
@@ -242,6 +258,10 @@ void tst_CaptureFinisher::judgesTheFinishedCapture()
         slot.Fault = CaptureFault::NoFile;
     if (opt.contains(QStringLiteral("cut")))
         slot.Fault = CaptureFault::Incomplete;
+    if (opt.contains(QStringLiteral("late")))
+        slot.Fault = CaptureFault::LateStart;
+    if (opt.contains(QStringLiteral("lost")))
+        slot.Fault = CaptureFault::AudioLost;
     if (!opt.contains(QStringLiteral("nocapture"))) {
         QFile f(slot.Dir + QStringLiteral("Capture0.mp3"));
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -63,6 +63,16 @@ bool TestSoundCard::running() const
     return m_daemon && m_daemon->state() == QProcess::Running;
 }
 
+bool TestSoundCard::pause()
+{
+    return running() && ::kill(static_cast<pid_t>(m_daemon->processId()), SIGSTOP) == 0;
+}
+
+bool TestSoundCard::resume()
+{
+    return running() && ::kill(static_cast<pid_t>(m_daemon->processId()), SIGCONT) == 0;
+}
+
 QString TestSoundCard::folder() const
 {
     return m_dir ? m_dir->path() : QString();
@@ -172,6 +182,7 @@ void TestSoundCard::stop()
 {
     if (m_daemon) {
         if (m_daemon->state() != QProcess::NotRunning) {
+            resume(); // a held server would not hear the request to end
             m_daemon->terminate();
             if (!m_daemon->waitForFinished(daemonStopMs)) {
                 m_daemon->kill();

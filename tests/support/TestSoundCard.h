@@ -41,6 +41,10 @@ public:
     void stop();
 
     bool running() const;
+    // Holds the card's sound server still (SIGSTOP) and lets it go on (SIGCONT): a server that is
+    // slow to answer, or a machine that stopped for a while.
+    bool pause();
+    bool resume();
     QString error() const { return m_error; }
     // The card's folder (daemon socket, input file, home folder).
     QString folder() const;

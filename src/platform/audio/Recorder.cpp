@@ -3,6 +3,7 @@
 #include "platform/audio/AudioTiming.h"
 #include "platform/audio/Mixer.h"
 #include "platform/audio/SndfileEncoder.h"
+#include "platform/audio/StallWatch.h"
 
 #include <alsa/asoundlib.h>
 #include <samplerate.h>
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <time.h>
 
 namespace solvenar::audio {
 
@@ -39,6 +41,18 @@ struct HwParamsFree
 {
     void operator()(snd_pcm_hw_params_t *p) const { snd_pcm_hw_params_free(p); }
 };
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<qint64>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+qint64 framesToNs(qint64 frames)
+{
+    return frames * 1000000000 / timing::captureRate;
+}
 
 std::int16_t clip16(double v)
 {
@@ -83,6 +97,15 @@ int openPcm(const QString &name, PcmHandle &out)
 
 } // namespace
 
+// One read of the device: its samples, when the first of them was captured (monotonic
+// nanoseconds), and the frames the input lost without an overrun just before them.
+struct Recorder::Chunk
+{
+    std::vector<std::int16_t> samples;
+    qint64 capturedNs = 0;
+    qint64 lostFrames = 0;
+};
+
 // The device and its thread. The thread only reads and queues: the user-interface thread takes the
 // queue in order, so nothing read is lost or reordered whatever the load.
 struct Recorder::Capture
@@ -90,7 +113,7 @@ struct Recorder::Capture
     QString pcmName;
     PcmHandle pcm;
     std::mutex mutex;
-    std::deque<std::vector<std::int16_t>> queue;
+    std::deque<Chunk> queue;
     int error = 0; // set when the device failed beyond recovery
     std::atomic<bool> wakePending{false};
     std::atomic<int> overruns{0};
@@ -106,10 +129,24 @@ struct Recorder::Capture
         // Room for more than a period, so that one read takes all a wake-up finds.
         constexpr snd_pcm_uframes_t sliceFrames = 16384;
         std::vector<std::int16_t> slice(sliceFrames * timing::captureChannels);
+        StallWatch watch;
+        qint64 framesRead = 0;
         while (!stop.stop_requested()) {
             const snd_pcm_sframes_t n = snd_pcm_readi(pcm.get(), slice.data(), sliceFrames);
             if (n > 0) {
-                std::vector<std::int16_t> chunk(slice.begin(), slice.begin() + n * timing::captureChannels);
+                Chunk chunk;
+                chunk.samples.assign(slice.begin(), slice.begin() + n * timing::captureChannels);
+                // What the device still holds was captured after this read's frames.
+                snd_pcm_sframes_t held = 0;
+                if (snd_pcm_delay(pcm.get(), &held) < 0 || held < 0)
+                    held = 0;
+                const qint64 now = monotonicNs();
+                framesRead += n;
+                chunk.capturedNs = now - framesToNs(n + held);
+                // Time is compared only once the device has handed over all it had: a backlog that
+                // a sound server hands over in slices is late, not lost.
+                if (n < static_cast<snd_pcm_sframes_t>(sliceFrames))
+                    chunk.lostFrames = watch.reading(framesRead, held, now);
                 {
                     std::lock_guard lock(mutex);
                     queue.push_back(std::move(chunk));
@@ -124,8 +161,10 @@ struct Recorder::Capture
                 if (err == 0) {
                     // An overrun that the device recovers from lost input; one it cannot is the loss
                     // of the device itself.
-                    if (n == -EPIPE)
+                    if (n == -EPIPE) {
                         ++overruns;
+                        watch.restart();
+                    }
                     snd_pcm_start(pcm.get());
                     continue;
                 }
@@ -165,7 +204,7 @@ struct Recorder::Capture
         }
     }
 
-    std::deque<std::vector<std::int16_t>> take()
+    std::deque<Chunk> take()
     {
         std::lock_guard lock(mutex);
         return std::exchange(queue, {});
@@ -412,6 +451,7 @@ int Recorder::openCapture()
 void Recorder::closeCapture()
 {
     m_idleTimer.stop();
+    m_openAhead = false;
     if (!m_capture)
         return;
     m_capture->thread.request_stop();
@@ -428,10 +468,40 @@ void Recorder::closeDevice()
         closeCapture();
 }
 
+int Recorder::openAhead()
+{
+    if (m_running || m_stopping)
+        return 0;
+    m_idleTimer.stop();
+    if (m_capture && (m_capture->pcmName != selectedPcm() || m_capture->failed() != 0))
+        closeCapture();
+    if (!m_capture)
+        if (const int err = openCapture(); err < 0)
+            return err;
+    m_openAhead = true;
+    // What waited for this start belongs to nobody now.
+    m_capture->take();
+    return 0;
+}
+
 void Recorder::idleTimeout()
 {
-    if (!m_running)
+    if (!m_running && !m_openAhead)
         closeCapture();
+}
+
+qint64 Recorder::startDelayMs() const
+{
+    if (m_startNs == 0)
+        return 0;
+    if (m_firstFrameNs != 0)
+        return (m_firstFrameNs - m_startNs) / 1000000;
+    return ((m_running ? monotonicNs() : m_stopNs) - m_startNs) / 1000000;
+}
+
+Recorder::Stalls Recorder::takeStalls()
+{
+    return std::exchange(m_stalls, Stalls{});
 }
 
 int Recorder::start()
@@ -440,6 +510,7 @@ int Recorder::start()
         return m_status;
     if (!limits::validFormat(m_format.sampleRate, m_format.channels))
         return m_status = -EINVAL;
+    m_startAskedNs = monotonicNs();
     if (m_stopping) {
         // Started from inside the stop's own delivery: the rest of the old capture goes out first,
         // then this one begins.
@@ -455,11 +526,16 @@ int Recorder::startNow()
     // Another input, or a device that failed: start afresh.
     if (m_capture && (m_capture->pcmName != selectedPcm() || m_capture->failed() != 0))
         closeCapture();
+    m_startNs = m_startAskedNs;
+    m_firstFrameNs = 0;
     if (!m_capture) {
         const int err = openCapture();
         if (err < 0)
             return m_status = err;
     }
+    // A device opened ahead: only what it captures from now on is this capture's.
+    if (std::exchange(m_openAhead, false))
+        m_capture->take();
     m_converter = std::make_unique<Converter>(m_format);
     if (m_converter->target.sampleRate != timing::captureRate && !m_converter->src) {
         m_converter.reset();
@@ -487,8 +563,9 @@ void Recorder::stop()
     }
     m_running = false;
     m_stopping = true;
+    m_stopNs = monotonicNs();
     // The boundary: everything queued now was captured before the stop.
-    std::deque<std::vector<std::int16_t>> chunks;
+    std::deque<Chunk> chunks;
     if (m_capture)
         chunks = m_capture->take();
     for (auto &chunk : chunks)
@@ -517,13 +594,17 @@ void Recorder::drain()
     if (!m_capture)
         return;
     m_capture->wakePending = false;
+    if (m_openAhead) {
+        m_capture->take();
+        return;
+    }
     if (!m_running)
         return; // the samples wait in the queue for the next start
     // Taken one at a time: a receiver that stops (or stops and starts) inside bufferComplete()
     // finds the rest still in the queue, in order.
     bool arrived = false;
     while (m_running && m_capture) {
-        std::vector<std::int16_t> chunk;
+        Chunk chunk;
         {
             std::lock_guard lock(m_capture->mutex);
             if (m_capture->queue.empty())
@@ -547,8 +628,15 @@ void Recorder::drain()
         stop();
 }
 
-void Recorder::process(std::vector<std::int16_t> samples)
+void Recorder::process(Chunk chunk)
 {
+    if (m_firstFrameNs == 0)
+        m_firstFrameNs = chunk.capturedNs;
+    if (chunk.lostFrames > 0) {
+        ++m_stalls.count;
+        m_stalls.lostMs += chunk.lostFrames * 1000 / timing::captureRate;
+    }
+    std::vector<std::int16_t> &samples = chunk.samples;
     if (m_agcEnabled)
         m_agc->apply(samples);
     // Into the display's ring in at most two runs; only the newest ring's worth matters.

@@ -25,7 +25,12 @@ class Mixer;
 // sample before it is delivered through bufferComplete() before stop() returns (the last buffer may
 // be short), and the samples after it wait for the next start(). The device stays open across a
 // stop and start, so two consecutive captures laid end to end are the input without a gap or a
-// repeat; it closes only when no start follows within a few seconds, or when the recorder goes.
+// repeat; it closes only when no start follows within a few seconds (unless it was opened ahead),
+// or when the recorder goes.
+//
+// Each capture tells how late its first audio came after its start (a device that was closed takes
+// a while to deliver), and how much audio the input lost without an overrun (a stalled reader whose
+// sound server dropped what it could not hold).
 //
 // Connect bufferComplete() directly (the default on the same thread): buffers of a capture must
 // reach its encoder before stop() returns. start() never emits; the first buffers of a capture come
@@ -85,6 +90,17 @@ public:
     // Closes the device while no capture runs: what it captures until the next start is not kept
     // (that start opens it afresh).
     void closeDevice();
+    // Opens the selected input now, unless a capture runs, and keeps it running until the next start
+    // however long that takes: what it captures meanwhile is dropped, and the start finds the device
+    // delivering, so that its capture misses nothing of its first moments. 0 or a negative status
+    // (the start then tries again).
+    int openAhead();
+
+    // How late the first audio of the last capture (running or ended) came after its start(), in
+    // milliseconds: the time its first frame was captured, less the time of the start. Negative when
+    // it begins with audio from just before the start (a cut on a running device); the whole
+    // capture so far when no audio came at all; 0 before the first capture.
+    qint64 startDelayMs() const;
 
     // The buffer delivered last (also the argument of bufferComplete()).
     QList<qint16> finishedBuffer() const { return m_finished; }
@@ -100,6 +116,15 @@ public:
     // Overruns since the last call, whatever device they happened on.
     int takeOverruns();
 
+    // Audio lost without an overrun: the gaps found between the audio delivered and the time that
+    // passed, in the captures since the last call, and the milliseconds they lost in all.
+    struct Stalls
+    {
+        int count = 0;
+        qint64 lostMs = 0;
+    };
+    Stalls takeStalls();
+
 signals:
     // One finished buffer of interleaved 16-bit samples in format().
     void bufferComplete(const QList<qint16> &samples);
@@ -113,6 +138,7 @@ signals:
     void inputLost(int status);
 
 private:
+    struct Chunk;
     struct Capture;
     struct Converter;
     struct Agc;
@@ -123,7 +149,7 @@ private:
     int openCapture();
     void closeCapture();
     void drain();
-    void process(std::vector<std::int16_t> samples);
+    void process(Chunk chunk);
     void deliverFull();
     void deliverRest();
     void emitBuffer(QList<qint16> buffer);
@@ -143,7 +169,16 @@ private:
     bool m_running = false;
     bool m_stopping = false;       // stop() is delivering the last buffers of a capture
     bool m_startAfterStop = false; // start() came from inside that delivery
+    bool m_openAhead = false;      // the device runs for the next start; what it captures is dropped
     int m_status = 0;
+
+    // The last capture: when it was started and ended, and when its first frame was captured
+    // (monotonic nanoseconds, 0 for none yet).
+    qint64 m_startAskedNs = 0; // the last start(), which may begin its capture only after a stop's delivery
+    qint64 m_startNs = 0;
+    qint64 m_stopNs = 0;
+    qint64 m_firstFrameNs = 0;
+    Stalls m_stalls; // not yet taken
 
     std::unique_ptr<Capture> m_capture;
     int m_overrunsTaken = 0;   // of the open device's count, those takeOverruns() has reported

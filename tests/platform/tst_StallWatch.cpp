@@ -1,0 +1,131 @@
+// The watch over audio lost without an overrun, on simulated devices: a day of a card whose clock
+// drifts is never a loss, audio that comes late but whole is never a loss, and audio that never
+// comes is told once, with about how much it was.
+#include "platform/audio/AudioTiming.h"
+#include "platform/audio/StallWatch.h"
+
+#include <QTest>
+
+#include <random>
+
+using namespace solvenar::audio;
+
+namespace {
+
+// A loss in the simulation: from `atS` on, `lostS` seconds of audio never reach the reader; the
+// reader itself stands still for `stalledS` (nothing is read, the device keeps what it can).
+struct Event
+{
+    double atS = 0;
+    double lostS = 0;
+    double stalledS = 0;
+};
+
+struct Result
+{
+    int reports = 0;
+    qint64 lostFrames = 0;
+};
+
+// Readings every period for `hours`, from a card whose clock runs `drift` (0.001 = 0.1%) fast, whose
+// audio reaches the reader up to `lateMs` late at random (held back unseen, not even as held).
+Result simulate(double hours, double drift, int lateMs, const QList<Event> &events)
+{
+    StallWatch watch;
+    Result r;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> late(0, std::max(lateMs, 0));
+    const qint64 originNs = 123456789000; // any monotonic clock
+    const double periodS = timing::capturePeriodUs / 1e6;
+    const double endS = hours * 3600;
+    double lostS = 0;
+    int next = 0;
+    for (double t = 0; t < endS; t += periodS) {
+        if (next < events.size() && t >= events[next].atS) {
+            lostS += events[next].lostS;
+            t += events[next].stalledS; // the reader wakes this much later
+            ++next;
+        }
+        const double capturedS = std::max(0.0, t * (1 + drift) - lostS - late(random) / 1000.0);
+        // A reading after a read that took all the device had: it holds a part of a period.
+        const auto total = static_cast<qint64>(capturedS * timing::captureRate);
+        const qint64 held = total % 512;
+        const qint64 lost = watch.reading(total - held, held, originNs + static_cast<qint64>(t * 1e9));
+        if (lost > 0) {
+            ++r.reports;
+            r.lostFrames += lost;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Event)
+
+class tst_StallWatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lostAudioIsToldAndDriftNever_data()
+    {
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<double>("drift");
+        QTest::addColumn<int>("lateMs");
+        QTest::addColumn<QList<Event>>("events");
+        QTest::addColumn<int>("reports");
+        QTest::addColumn<double>("lostS");
+
+        QTest::newRow("a card that keeps time") << 1.0 << 0.0 << 0 << QList<Event>{} << 0 << 0.0;
+        QTest::newRow("a day, 0.1% slow") << 24.0 << -0.001 << 0 << QList<Event>{} << 0 << 0.0;
+        QTest::newRow("a day, 0.1% fast") << 24.0 << 0.001 << 0 << QList<Event>{} << 0 << 0.0;
+        QTest::newRow("a day, a poor card 0.4% slow") << 24.0 << -0.004 << 0 << QList<Event>{} << 0 << 0.0;
+        QTest::newRow("a day, delivered up to 0.8 s late at random")
+            << 24.0 << -0.001 << 800 << QList<Event>{} << 0 << 0.0;
+        QTest::newRow("a reader stalled 20 s whose server kept it all")
+            << 1.0 << -0.001 << 300 << QList<Event>{{1800, 0, 20}} << 0 << 0.0;
+        QTest::newRow("a loss under the margin") << 1.0 << 0.0 << 0 << QList<Event>{{600, 0.5, 0}} << 0 << 0.0;
+        QTest::newRow("a reader stalled 30 s, 6 s lost, late in a day of drift")
+            << 24.0 << -0.001 << 300 << QList<Event>{{20 * 3600, 6, 30}} << 1 << 6.0;
+        QTest::newRow("a server that goes on dropping for seconds after the reader is back: told once")
+            << 1.0 << -0.001 << 300
+            << QList<Event>{{1800, 3, 30}, {1831, 0.5, 0}, {1832, 0.5, 0}, {1833, 0.5, 0}, {1834, 0.5, 0}} << 1
+            << 5.0;
+        QTest::newRow("two losses an hour apart, each told")
+            << 3.0 << 0.001 << 300 << QList<Event>{{3600, 2, 0}, {7200, 3, 10}} << 2 << 5.0;
+    }
+
+    void lostAudioIsToldAndDriftNever()
+    {
+        QFETCH(double, hours);
+        QFETCH(double, drift);
+        QFETCH(int, lateMs);
+        QFETCH(QList<Event>, events);
+        QFETCH(int, reports);
+        QFETCH(double, lostS);
+        const Result r = simulate(hours, drift, lateMs, events);
+        QCOMPARE(r.reports, reports);
+        // Told to within the delivery's lateness and the drift of the stall.
+        const double told = static_cast<double>(r.lostFrames) / timing::captureRate;
+        QVERIFY2(std::abs(told - lostS) <= 0.5, qPrintable(QString::number(told)));
+    }
+
+    // After a loss told as an overrun, the same loss is not told again.
+    void aRestartForgetsWhatWasLostBefore()
+    {
+        StallWatch watch;
+        const qint64 second = 1000000000;
+        QCOMPARE(watch.reading(44100, 0, 10 * second), qint64(0));
+        watch.restart();
+        QCOMPARE(watch.reading(44100 * 2, 0, 15 * second), qint64(0)); // 3 s behind: an overrun's
+        QCOMPARE(watch.reading(44100 * 3, 0, 16 * second), qint64(0));
+        // 2 s more, not told before: told once it has lasted.
+        QCOMPARE(watch.reading(44100 * 4, 0, 19 * second), qint64(0));
+        const qint64 lost = watch.reading(44100 * 6, 0, 21 * second);
+        QVERIFY2(lost > 44100 * 19 / 10 && lost < 44100 * 21 / 10, qPrintable(QString::number(lost)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StallWatch)
+#include "tst_StallWatch.moc"
