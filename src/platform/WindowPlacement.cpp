@@ -65,8 +65,15 @@ bool drawsFrames()
 bool framed(const QWidget &window)
 {
     const Qt::WindowType type = window.windowType();
-    return drawsFrames() && !(window.windowFlags() & Qt::FramelessWindowHint) && type != Qt::SplashScreen
-           && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+    return !(window.windowFlags() & Qt::FramelessWindowHint) && type != Qt::SplashScreen && type != Qt::Popup
+           && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+// Under a desktop's window manager Qt may place the client area where a frame was asked for; on
+// its own platforms (offscreen) a window's position is always its frame's.
+bool placedByClient(const QWidget &window)
+{
+    return drawsFrames() && framed(window);
 }
 
 // The desktop frames its windows alike: the frame last seen around a shown window.
@@ -82,7 +89,7 @@ QMargins frameMargins(const QWidget &window)
 {
     if (!framed(window))
         return {};
-    if (const QWindow *handle = window.windowHandle(); handle && handle->isExposed()) {
+    if (const QWindow *handle = window.windowHandle(); handle && (handle->isExposed() || !drawsFrames())) {
         const QMargins margins = handle->frameMargins();
         if (!margins.isNull())
             seenFrame() = margins;
@@ -97,7 +104,7 @@ QMargins frameMargins(const QWidget &window)
             }
         }
     }
-    return seenFrame().value_or(EstimatedFrame);
+    return seenFrame().value_or(drawsFrames() ? EstimatedFrame : QMargins());
 }
 
 // The size the window has, or will be given when first shown.
@@ -167,7 +174,7 @@ private:
 
 void moveFrame(QWidget &window, const QPoint &topLeft)
 {
-    if (!framed(window)) {
+    if (!placedByClient(window)) {
         window.move(topLeft);
         return;
     }
@@ -187,6 +194,49 @@ const QScreen *screenHolding(const QPoint &point)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// The frame's corner as placed or as drawn.
+QPoint frameTopLeft(const QWidget &window)
+{
+    if (!placedByClient(window))
+        return window.pos();
+    if (const auto *check = static_cast<const FrameCheck *>(
+            window.findChild<QObject *>(QStringLiteral("FrameCheck"), Qt::FindDirectChildrenOnly)))
+        return check->frameTopLeft();
+    const QMargins margins = frameMargins(window);
+    return window.geometry().topLeft() - QPoint(margins.left(), margins.top());
+}
+
+// A window that Qt sizes when it is first shown is fitted again at that size.
+class FitAtShow : public QObject
+{
+public:
+    explicit FitAtShow(QWidget &window) : QObject(&window) { setObjectName(QStringLiteral("FitAtShow")); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto &window = *static_cast<QWidget *>(watched);
+            const QRect frame(frameTopLeft(window), window.size().grownBy(frameMargins(window)));
+            if (const QScreen *screen = screenHolding(frame.topLeft())) {
+                const QRect placed = fitted(frame, screen->availableGeometry());
+                if (placed != frame)
+                    moveFrame(window, placed.topLeft());
+            }
+            watched->removeEventFilter(this);
+            deleteLater();
+            setObjectName(QString());
+        }
+        return false;
+    }
+};
+
+void fitAtShowWhenUnsized(QWidget &window)
+{
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)
+        && !window.findChild<QObject *>(QStringLiteral("FitAtShow"), Qt::FindDirectChildrenOnly))
+        window.installEventFilter(new FitAtShow(window));
+}
+
 void placeBeside(QWidget &window, const QWidget *mainWindow)
 {
     const QScreen *screen = mainWindow && mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
@@ -196,6 +246,7 @@ void placeBeside(QWidget &window, const QWidget *mainWindow)
     const QSize frame = windowSize(window).grownBy(frameMargins(window));
     if (!mainWindow) {
         moveFrame(window, fitted(QRect(available.topLeft(), frame), available).topLeft());
+        fitAtShowWhenUnsized(window);
         return;
     }
     QList<QRect> shown{frameRect(*mainWindow)};
@@ -230,11 +281,7 @@ private:
 
 TopLeft savedPosition(const QWidget &window)
 {
-    const QMargins margins = frameMargins(window);
-    QPoint corner = window.geometry().topLeft() - QPoint(margins.left(), margins.top());
-    if (const auto *check = static_cast<const FrameCheck *>(
-            window.findChild<QObject *>(QStringLiteral("FrameCheck"), Qt::FindDirectChildrenOnly)))
-        corner = check->frameTopLeft();
+    const QPoint corner = frameTopLeft(window);
     return {pixelsToTwips(corner.y()), pixelsToTwips(corner.x())};
 }
 
@@ -244,6 +291,7 @@ void restorePosition(QWidget &window, int topTwips, int leftTwips)
     const QScreen *screen = screenHolding(wanted);
     const QSize frame = windowSize(window).grownBy(frameMargins(window));
     moveFrame(window, screen ? fitted(QRect(wanted, frame), screen->availableGeometry()).topLeft() : wanted);
+    fitAtShowWhenUnsized(window);
 }
 
 void placeUnstored(QWidget &window, const QWidget *mainWindow)
