@@ -271,7 +271,8 @@ const QString Now = u"Solvenar Now"_s;
 const QString Scheduler = u"Solvenar Scheduler"_s;
 const QString Presets = u"Preset Button Setup"_s;
 const QString Lists = u"Solvenar Grab/Kill Lists"_s;
-const QStringList Companions{Listing, Log, Now, Scheduler, Presets, Lists};
+const QString Configuration = u"Solvenar Configuration"_s;
+const QStringList Companions{Listing, Log, Now, Scheduler, Presets, Lists, Configuration};
 
 // A frame larger than the screen cannot lie on it whole: its top-left corner does, and the window
 // manager may nudge it.
@@ -341,8 +342,11 @@ void tst_WindowsOnScreen::everyWindowReopensWhereItWasClosed()
     user.write(u"PresetLeft"_s, u"4500"_s);
     user.write(u"RestrictListTop"_s, u"1500"_s);
     user.write(u"RestrictListLeft"_s, u"6000"_s);
+    user.write(u"ConfigTop"_s, u"3000"_s);
+    user.write(u"ConfigLeft"_s, u"2250"_s);
 
-    const QStringList names{u"Main"_s, u"Channel"_s, u"Log"_s, u"Schedule"_s, u"Preset"_s, u"RestrictList"_s};
+    const QStringList names{u"Main"_s,   u"Channel"_s,      u"Log"_s,   u"Schedule"_s,
+                            u"Preset"_s, u"RestrictList"_s, u"Config"_s};
     std::map<QString, QPoint> first;
     for (int run = 0; run < 3; ++run) {
         QVERIFY(user.start(desktop));
@@ -361,7 +365,7 @@ void tst_WindowsOnScreen::everyWindowReopensWhereItWasClosed()
         // Opened and closed through the main window's menu, three times each.
         for (const auto &[title, name, keys] :
              {std::tuple{Scheduler, u"Schedule"_s, u"ctrl+t"_s}, std::tuple{Presets, u"Preset"_s, u"ctrl+b"_s},
-              std::tuple{Lists, u"RestrictList"_s, u"ctrl+q"_s}}) {
+              std::tuple{Lists, u"RestrictList"_s, u"ctrl+q"_s}, std::tuple{Configuration, u"Config"_s, u"ctrl+g"_s}}) {
             for (int opening = 0; opening < 3; ++opening) {
                 QVERIFY(desktop.keyTo(main, keys));
                 const QString window = user.window(desktop, title);
@@ -395,7 +399,7 @@ void tst_WindowsOnScreen::theFirstScreenShowsTheWholeMainWindow()
     user.write(u"ChannelListing"_s, u"1"_s);
     user.write(u"RecordLog"_s, u"1"_s);
     QVERIFY(user.start(desktop));
-    const QString config = user.window(desktop, u"Solvenar Configuration"_s);
+    const QString config = user.window(desktop, Configuration);
     QVERIFY(!config.isEmpty());
     QVERIFY(desktop.keyTo(config, u"alt+F4"_s));
     QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
