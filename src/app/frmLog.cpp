@@ -300,8 +300,11 @@ void frmLog::restorePosition()
     const int left = twips("LogLeft", placement::pixelsToTwips(x()));
     const int height = twips("LogHeight", placement::pixelsToTwips(this->height()));
     const int width = twips("LogWidth", placement::pixelsToTwips(this->width()));
-    placement::restorePosition(*this, top, left);
     resize(placement::withinDesktop(QSize(std::max(px(width), px(MinWidthTwips)), std::max(px(height), px(MinHeightTwips)))));
+    if (settings->value(QStringLiteral("LogTop")) || settings->value(QStringLiteral("LogLeft")))
+        placement::restorePosition(*this, top, left);
+    else
+        placement::placeUnstored(*this, m_main.window());
 }
 
 void frmLog::savePosition()
@@ -309,8 +312,9 @@ void frmLog::savePosition()
     SettingsSection *settings = m_main.Settings();
     if (!settings)
         return;
-    settings->write(QStringLiteral("LogTop"), QString::number(placement::pixelsToTwips(y())));
-    settings->write(QStringLiteral("LogLeft"), QString::number(placement::pixelsToTwips(x())));
+    const placement::TopLeft position = placement::savedPosition(*this);
+    settings->write(QStringLiteral("LogTop"), QString::number(position.top));
+    settings->write(QStringLiteral("LogLeft"), QString::number(position.left));
     settings->write(QStringLiteral("LogHeight"), QString::number(placement::pixelsToTwips(height())));
     settings->write(QStringLiteral("LogWidth"), QString::number(placement::pixelsToTwips(width())));
 }

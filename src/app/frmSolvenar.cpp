@@ -338,7 +338,11 @@ void frmSolvenar::LoadSettings()
 
 void frmSolvenar::restorePosition()
 {
-    placement::restorePosition(*this, m_opt.MainTop, m_opt.MainLeft);
+    // Never closed in the normal state: no place of its own yet.
+    if (m_opt.FirstRun)
+        placement::placeUnstored(*this, nullptr);
+    else
+        placement::restorePosition(*this, m_opt.MainTop, m_opt.MainLeft);
 }
 
 void frmSolvenar::mirrorOptions()

@@ -28,11 +28,13 @@ double storedTwips(const SettingsSection *settings, const QString &key, double c
     return number ? *number : current;
 }
 
-void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QString &topKey, const QString &leftKey)
+void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QString &topKey, const QString &leftKey,
+                    const QWidget *mainWindow)
 {
-    // Never stored: the desktop places the window, as it does a new one.
-    if (!settings || (!settings->value(topKey) && !settings->value(leftKey)))
+    if (!settings || (!settings->value(topKey) && !settings->value(leftKey))) {
+        placement::placeUnstored(window, mainWindow);
         return;
+    }
     const double top = storedTwips(settings, topKey, placement::pixelsToTwips(window.y()));
     const double left = storedTwips(settings, leftKey, placement::pixelsToTwips(window.x()));
     placement::restorePosition(window, clampedTwips(top), clampedTwips(left));
@@ -42,8 +44,9 @@ void saveTopLeft(const QWidget &window, SettingsSection *settings, const QString
 {
     if (!settings)
         return;
-    settings->write(topKey, QString::number(placement::pixelsToTwips(window.y())));
-    settings->write(leftKey, QString::number(placement::pixelsToTwips(window.x())));
+    const placement::TopLeft position = placement::savedPosition(window);
+    settings->write(topKey, QString::number(position.top));
+    settings->write(leftKey, QString::number(position.left));
 }
 
 bool isNormal(const QWidget &window)

@@ -12,9 +12,9 @@ class SettingsSection;
 // missing or holds no number leaves that part of the placement as it is.
 namespace windowposition {
 
-// With neither key stored the window is left where the desktop puts it.
-void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QString &topKey,
-                    const QString &leftKey);
+// With neither key stored the window is placed beside the main window when first shown.
+void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QString &topKey, const QString &leftKey,
+                    const QWidget *mainWindow);
 void saveTopLeft(const QWidget &window, SettingsSection *settings, const QString &topKey, const QString &leftKey);
 
 // Whether the window is in the normal state (neither minimised nor maximised), the only state whose

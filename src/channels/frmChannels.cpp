@@ -317,9 +317,11 @@ void frmChannels::restorePosition()
     const int top = whole(twips(QStringLiteral("ChannelTop"), placement::pixelsToTwips(y())));
     const int left = whole(twips(QStringLiteral("ChannelLeft"), placement::pixelsToTwips(x())));
     const int height = whole(twips(QStringLiteral("ChannelHeight"), DefaultHeightTwips));
-    // A position on no screen (a damaged value, a monitor unplugged) opens on the primary screen.
-    placement::restorePosition(*this, top, left);
     resize(placement::withinDesktop(QSize(width(), std::max(placement::twipsToPixels(height), px(MinHeightTwips)))));
+    if (settings->value(QStringLiteral("ChannelTop")) || settings->value(QStringLiteral("ChannelLeft")))
+        placement::restorePosition(*this, top, left);
+    else
+        placement::placeUnstored(*this, m_main.window());
 }
 
 void frmChannels::savePosition()
@@ -327,8 +329,9 @@ void frmChannels::savePosition()
     SettingsSection *settings = m_main.Settings();
     if (!settings)
         return;
-    settings->write(QStringLiteral("ChannelTop"), QString::number(y() * ChannelGrid::TwipsPerPixel));
-    settings->write(QStringLiteral("ChannelLeft"), QString::number(x() * ChannelGrid::TwipsPerPixel));
+    const placement::TopLeft position = placement::savedPosition(*this);
+    settings->write(QStringLiteral("ChannelTop"), QString::number(position.top));
+    settings->write(QStringLiteral("ChannelLeft"), QString::number(position.left));
     settings->write(QStringLiteral("ChannelHeight"), QString::number(height() * ChannelGrid::TwipsPerPixel));
 }
 

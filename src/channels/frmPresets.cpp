@@ -52,8 +52,9 @@ frmPresets::frmPresets(AppState &state, MainWindow &main, const ChannelGrid *lis
     setWindowTitle(QStringLiteral("Preset Button Setup"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    windowposition::restoreTopLeft(*this, m_main.Settings(), QStringLiteral("PresetTop"), QStringLiteral("PresetLeft"));
     fillLists(listing);
+    windowposition::restoreTopLeft(*this, m_main.Settings(), QStringLiteral("PresetTop"), QStringLiteral("PresetLeft"),
+                                   m_main.window());
     m_main.windowLoaded(objectName(), this);
 }
 

@@ -160,7 +160,7 @@ void frmRestrictList::buildControls()
 void frmRestrictList::restorePosition()
 {
     windowposition::restoreTopLeft(*this, m_main.Settings(), QStringLiteral("RestrictListTop"),
-                                   QStringLiteral("RestrictListLeft"));
+                                   QStringLiteral("RestrictListLeft"), m_main.window());
 }
 
 void frmRestrictList::savePosition()

@@ -227,10 +227,12 @@ void frmSolvenarNow::restoreGeometry()
     const int left = stored("BigFormLeft", x());
     const int height = stored("BigFormHeight", this->height());
     const int width = stored("BigFormWidth", this->width());
-    if (settings && (settings->value(QStringLiteral("BigFormTop")) || settings->value(QStringLiteral("BigFormLeft"))))
-        placement::restorePosition(*this, top, left);
     resize(placement::withinDesktop(QSize(std::max(placement::twipsToPixels(width), minimumWidth()),
                                           std::max(placement::twipsToPixels(height), minimumHeight()))));
+    if (settings && (settings->value(QStringLiteral("BigFormTop")) || settings->value(QStringLiteral("BigFormLeft"))))
+        placement::restorePosition(*this, top, left);
+    else
+        placement::placeUnstored(*this, m_main.window());
 }
 
 void frmSolvenarNow::saveGeometry()
@@ -238,8 +240,9 @@ void frmSolvenarNow::saveGeometry()
     SettingsSection *settings = m_main.Settings();
     if (!settings)
         return;
-    settings->write(QStringLiteral("BigFormTop"), QString::number(placement::pixelsToTwips(y())));
-    settings->write(QStringLiteral("BigFormLeft"), QString::number(placement::pixelsToTwips(x())));
+    const placement::TopLeft position = placement::savedPosition(*this);
+    settings->write(QStringLiteral("BigFormTop"), QString::number(position.top));
+    settings->write(QStringLiteral("BigFormLeft"), QString::number(position.left));
     settings->write(QStringLiteral("BigFormHeight"), QString::number(placement::pixelsToTwips(height())));
     settings->write(QStringLiteral("BigFormWidth"), QString::number(placement::pixelsToTwips(width())));
 }

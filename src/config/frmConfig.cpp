@@ -544,8 +544,9 @@ void frmConfig::savePosition()
     SettingsSection *s = m_main.Settings();
     if (!s || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
-    s->write(QStringLiteral("ConfigTop"), QString::number(placement::pixelsToTwips(y())));
-    s->write(QStringLiteral("ConfigLeft"), QString::number(placement::pixelsToTwips(x())));
+    const placement::TopLeft position = placement::savedPosition(*this);
+    s->write(QStringLiteral("ConfigTop"), QString::number(position.top));
+    s->write(QStringLiteral("ConfigLeft"), QString::number(position.left));
 }
 
 bool frmConfig::Form_QueryUnload(bool fromUser)

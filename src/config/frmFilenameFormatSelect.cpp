@@ -103,8 +103,9 @@ void frmFilenameFormatSelect::savePosition()
 {
     if (!m_settings || (windowState() & Qt::WindowMinimized))
         return;
-    m_settings->write(QStringLiteral("ConfigTop"), QString::number(placement::pixelsToTwips(y())));
-    m_settings->write(QStringLiteral("ConfigLeft"), QString::number(placement::pixelsToTwips(x())));
+    const placement::TopLeft position = placement::savedPosition(*this);
+    m_settings->write(QStringLiteral("ConfigTop"), QString::number(position.top));
+    m_settings->write(QStringLiteral("ConfigLeft"), QString::number(position.left));
 }
 
 void frmFilenameFormatSelect::done(int result)

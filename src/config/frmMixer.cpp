@@ -273,6 +273,10 @@ void frmMixer::restorePosition()
     const SettingsSection *settings = m_main.Settings();
     if (!settings)
         return;
+    if (!settings->value(QStringLiteral("MixerTop")) && !settings->value(QStringLiteral("MixerLeft"))) {
+        placement::placeUnstored(*this, m_main.window());
+        return;
+    }
     int top = placement::pixelsToTwips(y());
     int left = placement::pixelsToTwips(x());
     conversions::readLong(*settings, QStringLiteral("MixerTop"), top, top);
@@ -285,8 +289,9 @@ void frmMixer::savePosition()
     SettingsSection *settings = m_main.Settings();
     if (!settings || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
-    settings->write(QStringLiteral("MixerTop"), QString::number(placement::pixelsToTwips(y())));
-    settings->write(QStringLiteral("MixerLeft"), QString::number(placement::pixelsToTwips(x())));
+    const placement::TopLeft position = placement::savedPosition(*this);
+    settings->write(QStringLiteral("MixerTop"), QString::number(position.top));
+    settings->write(QStringLiteral("MixerLeft"), QString::number(position.left));
 }
 
 void frmMixer::closeEvent(QCloseEvent *event)

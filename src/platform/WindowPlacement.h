@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,20 +22,39 @@ inline int pixelsToTwips(int pixels)
     return pixels * TwipsPerPixel;
 }
 
-// Where a window whose stored top-left corner is `wanted` (pixels) goes: there when that corner lies
-// on one of the screens, else at the top-left corner of the primary screen's free area, so that a
-// position saved on a screen that is gone never leaves the window out of reach.
-inline QPoint onScreen(const QPoint &wanted, const QList<QRect> &screens, const QRect &primaryAvailable)
-{
-    for (const QRect &screen : screens)
-        if (screen.contains(wanted))
-            return wanted;
-    return primaryAvailable.topLeft();
-}
+// The frame a desktop draws around a window before it has drawn one: a title bar and a thin border,
+// on the large side, so that a window placed by it never loses its title bar.
+inline const QMargins EstimatedFrame(4, 30, 4, 8);
 
-// Moves a window to a stored position (twips), onto the primary screen when it lies on no screen.
-// Every window that restores its position goes through here.
+// A window's frame moved the least so that it lies wholly in `available`; a frame larger than
+// `available` keeps its top-left corner there, so that the title bar stays in reach.
+QRect fitted(const QRect &frame, const QRect &available);
+
+// Where the frame of a window with no stored position goes: wholly in `available`, beside or below
+// the frames already shown (the main window's first), over none of them where there is room, else
+// over the least of the first.
+QPoint freePlace(const QSize &frame, const QList<QRect> &shown, const QRect &available);
+
+// A stored position: the window frame's top-left corner, in twips, as saved and as restored, so
+// that a window reopens exactly where it was closed whatever the desktop's frame.
+struct TopLeft
+{
+    int top = 0;
+    int left = 0;
+};
+
+// The position to store for a window. Every window that stores its position reads it here.
+TopLeft savedPosition(const QWidget &window);
+
+// Puts the window's frame at a stored position (twips), then moves it so that the whole frame lies on
+// the available area of the screen holding that corner (the primary screen when none does). Every
+// window that restores its position goes through here, after its size is set.
 void restorePosition(QWidget &window, int topTwips, int leftTwips);
+
+// For a window with no stored position: placed by freePlace on the screen of `mainWindow` (or the
+// primary one) when it is first shown, beside the windows shown then. Without `mainWindow` it is
+// the main window itself, which goes to the top-left corner of the available area.
+void placeUnstored(QWidget &window, const QWidget *mainWindow);
 
 // A stored size (pixels) cut to the desktop's: a damaged value would otherwise give a window larger
 // than any screen, its buttons out of reach and its drawing buffer gigabytes large.

@@ -155,8 +155,9 @@ void frmDateSelect::savePosition()
     if (isMinimized() || isMaximized())
         return;
     if (SettingsSection *settings = m_editor.mainWindow().Settings()) {
-        settings->write(QStringLiteral("DateSelectTop"), QString::number(placement::pixelsToTwips(y())));
-        settings->write(QStringLiteral("DateSelectLeft"), QString::number(placement::pixelsToTwips(x())));
+        const placement::TopLeft position = placement::savedPosition(*this);
+        settings->write(QStringLiteral("DateSelectTop"), QString::number(position.top));
+        settings->write(QStringLiteral("DateSelectLeft"), QString::number(position.left));
     }
 }
 

@@ -266,6 +266,8 @@ void frmSchedule::Form_Load()
         const int left = twips(QStringLiteral("ScheduleLeft"), placement::pixelsToTwips(x()));
         if (settings->value(QStringLiteral("ScheduleTop")) || settings->value(QStringLiteral("ScheduleLeft")))
             placement::restorePosition(*this, top, left);
+        else
+            placement::placeUnstored(*this, m_main.window());
     }
     for (int i = 0; i < Rows; ++i)
         loadRow(i);
@@ -577,8 +579,9 @@ bool frmSchedule::Form_QueryUnload()
     m_inClose = true;
     if (!isMinimized() && !isMaximized()) {
         if (SettingsSection *settings = m_main.Settings()) {
-            settings->write(QStringLiteral("ScheduleTop"), QString::number(placement::pixelsToTwips(y())));
-            settings->write(QStringLiteral("ScheduleLeft"), QString::number(placement::pixelsToTwips(x())));
+            const placement::TopLeft position = placement::savedPosition(*this);
+            settings->write(QStringLiteral("ScheduleTop"), QString::number(position.top));
+            settings->write(QStringLiteral("ScheduleLeft"), QString::number(position.left));
         }
     }
     bool cancel = false;

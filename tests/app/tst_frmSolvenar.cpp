@@ -451,18 +451,23 @@ private slots:
         QVERIFY(s.write(S("MainTop"), top));
         QVERIFY(s.write(S("MainLeft"), left));
         m_window->LoadSettings();
-        if (onPrimary)
-            expected = QGuiApplication::primaryScreen()->availableGeometry().topLeft();
+        if (onPrimary) {
+            // Moved onto the primary screen whole, at the edges it lay beyond.
+            m_window->show();
+            const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(m_window->frameGeometry().bottomRight(), available.bottomRight());
+            return;
+        }
         QCOMPARE(m_window->pos(), expected);
     }
 
     void placementKeepsPositionsOnAScreen()
     {
-        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        const QRect second(1920, 0, 1280, 1024);
         const QRect primary(0, 30, 1920, 1050);
-        QCOMPARE(placement::onScreen(QPoint(2000, 500), screens, primary), QPoint(2000, 500));
-        QCOMPARE(placement::onScreen(QPoint(3300, 500), screens, primary), QPoint(0, 30));
-        QCOMPARE(placement::onScreen(QPoint(-5, 10), screens, primary), QPoint(0, 30));
+        QCOMPARE(placement::fitted(QRect(2000, 500, 600, 400), second).topLeft(), QPoint(2000, 500));
+        QCOMPARE(placement::fitted(QRect(3300, 500, 600, 400), primary).topLeft(), QPoint(1320, 500));
+        QCOMPARE(placement::fitted(QRect(-5, 10, 600, 400), primary).topLeft(), QPoint(0, 30));
         QCOMPARE(placement::twipsToPixels(1500), 100);
         QCOMPARE(placement::pixelsToTwips(100), 1500);
     }

@@ -377,7 +377,12 @@ void tst_frmChannels::aPositionOnNoScreenOpensOnThePrimaryScreen()
     l.main.settings.write(QStringLiteral("ChannelTop"), QStringLiteral("-90000"));
     l.main.settings.write(QStringLiteral("ChannelLeft"), QStringLiteral("900000"));
     frmChannels again(l.state, l.main, l.sound);
-    QCOMPARE(again.pos(), QGuiApplication::primaryScreen()->availableGeometry().topLeft());
+    // Moved the least that puts the whole window on the screen: to its top-right corner.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    again.show();
+    const QRect frame = again.frameGeometry();
+    QCOMPARE(frame.top(), available.top());
+    QCOMPARE(frame.right(), available.right());
 }
 
 void tst_frmChannels::tabLeavesTheGridAlone()

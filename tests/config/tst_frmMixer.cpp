@@ -2,6 +2,7 @@
 // back; against a small fake for the strip logic and against the test sound card's capture element.
 #include "EncoderMainWindow.h"
 #include "config/frmMixer.h"
+#include "platform/WindowPlacement.h"
 #include "platform/audio/Recorder.h"
 #include "support/TestSoundCard.h"
 
@@ -293,7 +294,9 @@ void tst_frmMixer::positionIsKeptInNormalStateOnly()
     m_main->settings.write(QStringLiteral("MixerLeft"), QStringLiteral("3000"));
     frmMixer *w = open(fake, 2);
     QPointer<frmMixer> guard(w);
-    QCOMPARE(w->pos(), QPoint(200, 100));
+    // There, or moved in the least that puts the whole window on the screen.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(w->pos(), placement::fitted(QRect(QPoint(200, 100), w->frameGeometry().size()), available).topLeft());
     w->move(300, 150);
     w->close();
     QTRY_VERIFY(guard.isNull()); // closing destroys it
