@@ -94,8 +94,12 @@ frmDateSelect::frmDateSelect(frmSchedule &editor, QWidget *parent)
     connect(cldDateSelect, &QCalendarWidget::currentPageChanged, this, &frmDateSelect::showMonth);
 
     // Each key on its own: one that is missing or holds no number leaves that coordinate as it is.
-    windowposition::restoreTopLeft(*this, m_editor.mainWindow().Settings(), QStringLiteral("DateSelectTop"),
-                                   QStringLiteral("DateSelectLeft"));
+    // With neither stored the picker opens centred over the schedule editor, as a dialog does.
+    const SettingsSection *settings = m_editor.mainWindow().Settings();
+    const QString topKey = QStringLiteral("DateSelectTop");
+    const QString leftKey = QStringLiteral("DateSelectLeft");
+    if (settings && (settings->value(topKey) || settings->value(leftKey)))
+        windowposition::restoreTopLeft(*this, settings, topKey, leftKey, nullptr);
 
     // A date in the past (a recurrence passes the current time) opens on today.
     const QDateTime now = schedule::naive(m_editor.clock().now());
