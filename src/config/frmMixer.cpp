@@ -182,9 +182,10 @@ frmMixer::frmMixer(MainWindow &main, std::unique_ptr<MixerLines> mixer, QWidget 
     layout->addWidget(Frame14);
     layout->addStretch();
 
-    restorePosition();
     m_main.windowLoaded(objectName(), this);
     LoadLines(std::min(m_mixer->lastLine(), StripCount - 1));
+    // Placed once sized to its strips: the whole window goes on the screen.
+    restorePosition();
 }
 
 frmMixer::~frmMixer() = default;

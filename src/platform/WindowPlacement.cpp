@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -52,6 +53,69 @@ QPoint freePlace(const QSize &frame, const QList<QRect> &shown, const QRect &ava
         }
     }
     return best;
+}
+
+namespace {
+
+// The rooms (largest rectangles, corner to corner between the frames' edges) of `available` that
+// none of `shown` covers.
+QList<QRect> freeRooms(const QList<QRect> &shown, const QRect &available)
+{
+    QList<int> xs{available.left(), available.right() + 1};
+    QList<int> ys{available.top(), available.bottom() + 1};
+    for (const QRect &r : shown) {
+        xs << std::clamp(r.left(), available.left(), available.right() + 1)
+           << std::clamp(r.right() + 1, available.left(), available.right() + 1);
+        ys << std::clamp(r.top(), available.top(), available.bottom() + 1)
+           << std::clamp(r.bottom() + 1, available.top(), available.bottom() + 1);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    QList<QRect> rooms;
+    for (qsizetype x1 = 0; x1 < xs.size(); ++x1)
+        for (qsizetype x2 = x1 + 1; x2 < xs.size(); ++x2)
+            for (qsizetype y1 = 0; y1 < ys.size(); ++y1)
+                for (qsizetype y2 = y1 + 1; y2 < ys.size(); ++y2) {
+                    const QRect room(QPoint(xs[x1], ys[y1]), QPoint(xs[x2] - 1, ys[y2] - 1));
+                    if (std::none_of(shown.begin(), shown.end(), [&](const QRect &r) { return r.intersects(room); }))
+                        rooms << room;
+                }
+    return rooms;
+}
+
+// The frame made as large as the largest of the rooms allows, but no smaller than `least`.
+std::optional<QRect> largestFit(const QSize &frame, const QSize &least, const QList<QRect> &rooms)
+{
+    std::optional<QRect> best;
+    qint64 bestArea = 0;
+    for (const QRect &room : rooms) {
+        if (room.width() < least.width() || room.height() < least.height())
+            continue;
+        const QSize size = frame.boundedTo(room.size());
+        const qint64 area = qint64(size.width()) * size.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = QRect(room.topLeft(), size);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QRect roomFor(const QSize &frame, const QSize &least, const QList<QRect> &shown, const QRect &available)
+{
+    const QRect whole(freePlace(frame, shown, available), frame);
+    if (shown.isEmpty() || std::none_of(shown.begin(), shown.end(), [&](const QRect &r) { return r.intersects(whole); }))
+        return whole;
+    const QSize smallest = least.boundedTo(frame);
+    if (const std::optional<QRect> room = largestFit(frame, smallest, freeRooms(shown, available)))
+        return *room;
+    if (const std::optional<QRect> room = largestFit(frame, smallest, freeRooms({shown.first()}, available)))
+        return *room;
+    return whole;
 }
 
 namespace {
@@ -243,7 +307,8 @@ void placeBeside(QWidget &window, const QWidget *mainWindow)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QSize frame = windowSize(window).grownBy(frameMargins(window));
+    const QMargins margins = frameMargins(window);
+    const QSize frame = windowSize(window).grownBy(margins);
     if (!mainWindow) {
         moveFrame(window, fitted(QRect(available.topLeft(), frame), available).topLeft());
         fitAtShowWhenUnsized(window);
@@ -254,7 +319,12 @@ void placeBeside(QWidget &window, const QWidget *mainWindow)
     for (const QWidget *other : windows)
         if (other != &window && other != mainWindow && other->isVisible() && framed(*other))
             shown << frameRect(*other);
-    moveFrame(window, freePlace(frame, shown, available));
+    // A window that may be made smaller is, rather than cover the main window's buttons.
+    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint()).grownBy(margins);
+    const QRect room = roomFor(frame, least, shown, available);
+    if (room.size() != frame)
+        window.resize(room.size().shrunkBy(margins));
+    moveFrame(window, room.topLeft());
 }
 
 // Places a window beside the others when it is first shown: only then are they where they stay.

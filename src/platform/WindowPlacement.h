@@ -35,6 +35,12 @@ QRect fitted(const QRect &frame, const QRect &available);
 // over the least of the first.
 QPoint freePlace(const QSize &frame, const QList<QRect> &shown, const QRect &available);
 
+// Where and how large the frame of a window with no stored position goes, when it may be made as
+// small as `least`: where freePlace finds room for the whole frame, there; else the frame made smaller
+// to the largest room that the shown frames leave free (still over none of them), else to the largest
+// room beside the main window alone; where not even `least` has room, freePlace's place at full size.
+QRect roomFor(const QSize &frame, const QSize &least, const QList<QRect> &shown, const QRect &available);
+
 // A stored position: the window frame's top-left corner, in twips, as saved and as restored, so
 // that a window reopens exactly where it was closed whatever the desktop's frame.
 struct TopLeft

@@ -26,6 +26,8 @@ private slots:
     void theFirstScreenShowsTheMainWindowAndItsCompanionsSideBySide_data();
     void theFirstScreenShowsTheMainWindowAndItsCompanionsSideBySide();
     void withoutRoomAWindowCoversAsLittleOfTheMainWindowAsItCan();
+    void aWindowThatMayShrinkIsMadeSmallerRatherThanCoverTheMainWindow_data();
+    void aWindowThatMayShrinkIsMadeSmallerRatherThanCoverTheMainWindow();
     void twipsArePixelsTimesFifteen();
 };
 
@@ -103,6 +105,42 @@ void tst_WindowPlacement::withoutRoomAWindowCoversAsLittleOfTheMainWindowAsItCan
     QVERIFY2(screen.contains(placed), qPrintable(text(placed)));
     // Beside it, pushed back from the screen's edge: over the main window's right edge only.
     QCOMPARE(placed.topLeft(), QPoint(800, 0));
+}
+
+void tst_WindowPlacement::aWindowThatMayShrinkIsMadeSmallerRatherThanCoverTheMainWindow_data()
+{
+    // Frames as drawn under a window manager on a 1280x800 screen: the listing and the log open wide
+    // enough for their lines, too wide to stand beside the main window at a larger font.
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QSize>("listing");
+    QTest::addColumn<QSize>("log");
+    QTest::addColumn<bool>("logShrinks");
+    QTest::newRow("default font, first run") << QRect(0, 0, 392, 513) << QSize(602, 496) << QSize(812, 265) << false;
+    QTest::newRow("default font, main moved in") << QRect(100, 100, 392, 513) << QSize(602, 496) << QSize(812, 265)
+                                                 << true;
+    QTest::newRow("larger font, first run") << QRect(0, 0, 586, 762) << QSize(893, 728) << QSize(1208, 389) << true;
+    QTest::newRow("larger font, main moved in") << QRect(152, 10, 586, 762) << QSize(893, 728) << QSize(1208, 389)
+                                                << true;
+}
+
+void tst_WindowPlacement::aWindowThatMayShrinkIsMadeSmallerRatherThanCoverTheMainWindow()
+{
+    QFETCH(QRect, main);
+    QFETCH(QSize, listing);
+    QFETCH(QSize, log);
+    QFETCH(bool, logShrinks);
+    const QRect screen(0, 0, 1280, 800);
+    const QSize least(141, 130);
+    const QRect listingFrame = roomFor(listing, least, {main}, screen);
+    const QRect logFrame = roomFor(log, least, {main, listingFrame}, screen);
+    for (const QRect &frame : {listingFrame, logFrame}) {
+        QVERIFY2(screen.contains(frame), qPrintable(text(frame)));
+        QVERIFY2(!frame.intersects(main), qPrintable(text(frame) + QStringLiteral(" over ") + text(main)));
+        QVERIFY2(frame.width() >= least.width() && frame.height() >= least.height(), qPrintable(text(frame)));
+    }
+    QCOMPARE(logFrame.size() != log, logShrinks);
+    if (!logShrinks)
+        QVERIFY2(!logFrame.intersects(listingFrame), qPrintable(text(logFrame)));
 }
 
 void tst_WindowPlacement::twipsArePixelsTimesFifteen()
