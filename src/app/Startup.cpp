@@ -77,7 +77,8 @@ Startup::Result Startup::steps()
 
     m_program.createParts();
     ReceiverLink &link = *m_program.link();
-    TransferSettings(m_program.store());
+    // Its one line is logged once the unit's log is known.
+    const QString migrationNote = TransferSettings(m_program.store());
 
     const CommandLine commandLine = CommandLine::parse(m_program.arguments());
     w.applyCommandLine(commandLine);
@@ -86,6 +87,8 @@ Startup::Result Startup::steps()
     w.DoLog(QStringLiteral("Solvenar ") + program::versionText());
     if (!w.MultiUnit().isEmpty())
         w.DoLog(QStringLiteral("Running as Multi-Unit ") + w.MultiUnit());
+    if (!migrationNote.isEmpty())
+        w.DoLog(migrationNote);
     if (commandLine.DebugMode) {
         w.DoLog(QStringLiteral("Debug mode enabled"));
         if (!m_program.log().traceOpen())

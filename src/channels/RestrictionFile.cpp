@@ -1,5 +1,7 @@
 #include "channels/RestrictionFile.h"
 
+#include "platform/FileOps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,18 +52,7 @@ bool appendEntry(const QString &filePath, int list, const QString &text)
     if (list < 0 || list >= Restrictions::ListCount)
         return false;
     QDir().mkpath(QFileInfo(filePath).absolutePath());
-    QByteArray bytes = line(list, text);
-    // A last line without its line end (a file edited by hand) would take the entry into itself; one
-    // that ends in a lone CR has its end already.
-    if (QFile last(filePath); last.size() > 0 && last.open(QIODevice::ReadOnly) && last.seek(last.size() - 1)) {
-        const QByteArray tail = last.read(1);
-        if (tail != QByteArrayLiteral("\n") && tail != QByteArrayLiteral("\r"))
-            bytes.prepend(QByteArrayLiteral("\r\n"));
-    }
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    return file.write(bytes) == bytes.size();
+    return fileops::AppendLines(filePath, line(list, text));
 }
 
 } // namespace solvenar::restrictionfile

@@ -67,19 +67,21 @@ bool usableNumber(const Key<R> &k, int value, const R &defaults)
     return value == defaults.*k.number || k.offered.contains(value);
 }
 
+// A missing key reads as defaults(), a damaged one as defaultSettings().
 template <typename R>
 void loadKeys(R &r, const SettingsSection &s, const QList<Key<R>> &keys)
 {
     const R d = R::defaults();
+    const R damaged = R::defaultSettings();
     for (const Key<R> &k : keys) {
         const QLatin1String name(k.name);
         if (k.flag) {
-            r.*k.flag = toBoolean(s.read(name, fromBoolean(d.*k.flag))).value_or(d.*k.flag);
+            r.*k.flag = toBoolean(s.read(name, fromBoolean(d.*k.flag))).value_or(damaged.*k.flag);
             continue;
         }
         const QString text = s.read(name, fromInteger(d.*k.number));
         const std::optional<int> v = k.isLong ? toLong(text) : toInteger(text);
-        r.*k.number = v && usableNumber(k, *v, d) ? *v : d.*k.number;
+        r.*k.number = v && usableNumber(k, *v, d) ? *v : damaged.*k.number;
     }
 }
 
@@ -87,10 +89,11 @@ template <typename R>
 R usableOf(const R &r, const QList<Key<R>> &keys)
 {
     const R d = R::defaults();
+    const R damaged = R::defaultSettings();
     R out = r;
     for (const Key<R> &k : keys)
         if (k.number && !usableNumber(k, out.*k.number, d))
-            out.*k.number = d.*k.number;
+            out.*k.number = damaged.*k.number;
     return out;
 }
 
@@ -144,6 +147,11 @@ using namespace encoderchoices;
 G726Options G726Options::defaults()
 {
     return {44100, 4};
+}
+
+G726Options G726Options::defaultSettings()
+{
+    return defaults();
 }
 
 static const QList<Key<G726Options>> &g726Keys()
@@ -200,6 +208,11 @@ MP3Options MP3Options::defaults()
     o.DeEmphasis = 0;
     o.TypeStereo = 2;
     return o;
+}
+
+MP3Options MP3Options::defaultSettings()
+{
+    return defaults();
 }
 
 static const QList<Key<MP3Options>> &mp3Keys()
@@ -279,6 +292,14 @@ OggOptions OggOptions::defaults()
     return {160, 128, 192, false, 4, false};
 }
 
+// Default Settings turns quality mode on, which the first start leaves off.
+OggOptions OggOptions::defaultSettings()
+{
+    OggOptions o = defaults();
+    o.QualityEnabled = true;
+    return o;
+}
+
 static const QList<Key<OggOptions>> &oggKeys()
 {
     using R = OggOptions;
@@ -318,6 +339,11 @@ RAWOptions RAWOptions::defaults()
     return {44100, 0, 2};
 }
 
+RAWOptions RAWOptions::defaultSettings()
+{
+    return defaults();
+}
+
 static const QList<Key<RAWOptions>> &rawKeys()
 {
     using R = RAWOptions;
@@ -351,6 +377,11 @@ VOXOptions VOXOptions::defaults()
     return {44100};
 }
 
+VOXOptions VOXOptions::defaultSettings()
+{
+    return defaults();
+}
+
 static const QList<Key<VOXOptions>> &voxKeys()
 {
     using R = VOXOptions;
@@ -378,6 +409,11 @@ void VOXOptions::save(SettingsSection &s) const
 WAVOptions WAVOptions::defaults()
 {
     return {44100, 2, 16};
+}
+
+WAVOptions WAVOptions::defaultSettings()
+{
+    return defaults();
 }
 
 static const QList<Key<WAVOptions>> &wavKeys()

@@ -42,9 +42,15 @@ inline constexpr Range oggQuality{0, 10};
 
 // The encoder settings of each output format, held by the main window and handed to the encoder
 // dialogs only as whole copies. Each record loads and saves its own keys ("<prefix>_<field>"); saving
-// writes every key, in the alphabetical order of the field names. Loading takes the key's default for
-// a text that is no number (or no switch) and for a number its dialog does not offer; usable() does
-// the same to a record in memory.
+// writes every key, in the alphabetical order of the field names.
+//
+// Two sets of defaults, stated here and nowhere else:
+// - defaults(): what a missing key reads as (the first start);
+// - defaultSettings(): what the configuration dialog's Default Settings puts in, and what a damaged key
+//   reads as: a text that is no number (or no switch), or a number its dialog does not offer.
+//   usable() does the same to a record in memory.
+// The two differ in one field only: Ogg Vorbis quality mode is off at the first start and on after
+// Default Settings, so "OGG_QualityEnabled" missing reads as False and damaged ("abc", empty) as True.
 
 struct G726Options
 {
@@ -52,6 +58,7 @@ struct G726Options
     int Bits = 0;      // bits per sample
 
     static G726Options defaults();
+    static G726Options defaultSettings();
     G726Options usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
@@ -86,6 +93,7 @@ struct MP3Options
     int TypeStereo = 0;
 
     static MP3Options defaults();
+    static MP3Options defaultSettings();
     MP3Options usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
@@ -102,6 +110,7 @@ struct OggOptions
     bool QualityEnabled = false;
 
     static OggOptions defaults();
+    static OggOptions defaultSettings();
     OggOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
@@ -115,6 +124,7 @@ struct RAWOptions
     int Channels = 0;
 
     static RAWOptions defaults();
+    static RAWOptions defaultSettings();
     RAWOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
@@ -126,6 +136,7 @@ struct VOXOptions
     int Frequency = 0; // Long, Hz
 
     static VOXOptions defaults();
+    static VOXOptions defaultSettings();
     VOXOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;
@@ -139,6 +150,7 @@ struct WAVOptions
     int Bits = 0;
 
     static WAVOptions defaults();
+    static WAVOptions defaultSettings();
     WAVOptions usable() const;
     void load(const SettingsSection &settings);
     void save(SettingsSection &settings) const;

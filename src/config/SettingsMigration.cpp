@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -56,29 +55,13 @@ QStringList buildKeys()
     return keys;
 }
 
-// Replaces the target only with a complete copy: the copy is written under a temporary name beside
-// it and renamed over it, so a copy that fails half-way leaves the target as it was.
-bool copyReplacing(const QString &from, const QString &to)
+// A complete copy or none: Qt copies into a temporary file beside the target and renames it to the
+// target's name only while that name is free.
+bool copyNotReplacing(const QString &from, const QString &to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
         return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    constexpr qint64 Chunk = 1 << 16;
-    while (!source.atEnd()) {
-        const QByteArray data = source.read(Chunk);
-        if (source.error() != QFileDevice::NoError || target.write(data) != data.size()) {
-            target.cancelWriting();
-            return false;
-        }
-    }
-    if (source.error() != QFileDevice::NoError) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    return QFile::copy(from, to);
 }
 
 // An older store that is there but cannot be read reads as if it held nothing, yet a failed read of
@@ -108,7 +91,8 @@ void moveDataFiles()
     const QStringList names = olderDir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         const QString from = olderDir.filePath(name);
-        if (copyReplacing(from, data + QLatin1Char('/') + name))
+        // The user's own file of that name wins; the older one stays, and so does its folder.
+        if (copyNotReplacing(from, data + QLatin1Char('/') + name))
             QFile::remove(from);
     }
     QDir().rmdir(older);
@@ -127,15 +111,30 @@ const QStringList &migratedKeys()
     return keys;
 }
 
-void TransferSettings(SettingsStore &store)
+QString unreadableOlderSettingsKey()
+{
+    return QStringLiteral("UnreadableOlderSettings");
+}
+
+QString TransferSettings(SettingsStore &store)
 {
     const QString oldApp = olderSettingsApplication();
+    const QString newApp = settingsApplication();
     // Both releases kept their settings in the section of the unit without a suffix.
     const QString section = settingsSectionName(QString());
     const std::optional<double> marker =
         conversions::toNumber(store.read(oldApp, section, QStringLiteral("MainTop"), QStringLiteral("-1")));
-    if (marker && *marker == -1.0 && !unreadable(store, oldApp, section))
-        return;
+    const bool cannotRead = unreadable(store, oldApp, section);
+    const QString olderFile = store.filePath(oldApp, section);
+    // An older store that could not be read is tried and told once; one that can be read again makes
+    // a later failure news again.
+    const std::optional<QString> noted = store.value(newApp, section, unreadableOlderSettingsKey());
+    if (cannotRead && noted == olderFile)
+        return {};
+    if (!cannotRead && noted)
+        store.remove(newApp, section, unreadableOlderSettingsKey());
+    if (marker && *marker == -1.0 && !cannotRead)
+        return {};
 
     moveDataFiles();
 
@@ -144,12 +143,18 @@ void TransferSettings(SettingsStore &store)
     for (qsizetype i = 0; i < keys.size(); ++i) {
         const QString value = store.read(oldApp, section, keys[i], QString());
         if (!value.isEmpty())
-            written[static_cast<size_t>(i)] = store.write(settingsApplication(), section, keys[i], value);
+            written[static_cast<size_t>(i)] = store.write(newApp, section, keys[i], value);
     }
     // A key whose write failed stays at the older place, so a later start moves it again.
     for (qsizetype i = 0; i < keys.size(); ++i)
         if (written[static_cast<size_t>(i)])
             store.remove(oldApp, section, keys[i]);
+
+    if (!cannotRead)
+        return {};
+    store.write(newApp, section, unreadableOlderSettingsKey(), olderFile);
+    return QStringLiteral("Could not read the older settings file ") + olderFile
+           + QStringLiteral("; its settings were not moved");
 }
 
 } // namespace solvenar

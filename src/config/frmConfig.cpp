@@ -490,14 +490,12 @@ void frmConfig::cmdDefault_Click()
     chkDuplicates->setChecked(true);
     chkTaskBarMinimized->setChecked(true);
 
-    m_main.setG726Format(G726Options::defaults());
-    m_main.setMP3Format(MP3Options::defaults());
-    OggOptions ogg = OggOptions::defaults();
-    ogg.QualityEnabled = true;
-    m_main.setOggFormat(ogg);
-    m_main.setRAWFormat(RAWOptions::defaults());
-    m_main.setVOXFormat(VOXOptions::defaults());
-    m_main.setWAVFormat(WAVOptions::defaults());
+    m_main.setG726Format(G726Options::defaultSettings());
+    m_main.setMP3Format(MP3Options::defaultSettings());
+    m_main.setOggFormat(OggOptions::defaultSettings());
+    m_main.setRAWFormat(RAWOptions::defaultSettings());
+    m_main.setVOXFormat(VOXOptions::defaultSettings());
+    m_main.setWAVFormat(WAVOptions::defaultSettings());
 
     m_main.SetFileSpecs(-1);
     // The reset records change the description even when the format stayed.

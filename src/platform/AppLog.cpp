@@ -1,6 +1,7 @@
 #include "platform/AppLog.h"
 
 #include "platform/Clock.h"
+#include "platform/FileOps.h"
 #include "platform/Paths.h"
 
 #include <QFile>
@@ -56,10 +57,7 @@ void AppLog::doLog(const QString &message)
         return;
     }
     const QString line = logStamp(m_clock.now()) + message;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
-        file.close();
-    }
+    fileops::AppendLines(file.fileName(), (line + QStringLiteral("\r\n")).toUtf8());
     emit lineLogged(line);
 }
 

@@ -26,4 +26,21 @@ RenameResult RenameNoReplace(const QString &from, const QString &to)
     return RenameResult::Done;
 }
 
+bool AppendLines(const QString &path, const QByteArray &lines)
+{
+    QFile file(path);
+    // Every write lands at the end whatever was read; a file that cannot be read is still appended to.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return false;
+        return file.write(lines) == lines.size();
+    }
+    QByteArray bytes = lines;
+    char last = '\n';
+    if (const qint64 size = file.size(); size > 0 && file.seek(size - 1) && file.getChar(&last)
+                                         && last != '\n' && last != '\r')
+        bytes.prepend("\r\n");
+    return file.write(bytes) == bytes.size();
+}
+
 } // namespace solvenar::fileops

@@ -132,6 +132,12 @@ void CaptureControl::OpenInputAhead()
     m_recorder->openAhead();
 }
 
+void CaptureControl::CloseInputAhead()
+{
+    if (m_recorder)
+        m_recorder->closeAhead();
+}
+
 void CaptureControl::WriteFailed(int index, int status)
 {
     if (std::exchange(m_writeFailed[static_cast<size_t>(index)], true))

@@ -38,6 +38,9 @@ public:
     // Opens the input ahead of the next start and keeps it running; what it captures until that
     // start is dropped. Negative when it cannot be opened (the start tries again).
     virtual int openAhead() { return 0; }
+    // Closes an input opened ahead (or left running after a stop) while no capture runs; the next
+    // start or open ahead opens it afresh.
+    virtual void closeAhead() {}
     // Overruns that lost input since the last call.
     virtual int takeOverruns() { return 0; }
     // Audio lost without an overrun (a stall) since the last call: how often, and milliseconds.
@@ -109,6 +112,8 @@ public:
     // Opens the input before the first cut needs it, so that the capture that cut starts begins on
     // time (the channel load comes first).
     void OpenInputAhead();
+    // Lets the input opened ahead go while nothing needs it (the channel load waits on the receiver).
+    void CloseInputAhead();
 
     // The recorder's buffer-complete event: the buffer goes to the encoder of slot CaptureIndex.
     void AudioRecord_EndArrayRecord(std::span<const std::int16_t> buffer);

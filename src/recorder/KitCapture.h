@@ -27,6 +27,7 @@ public:
     void stop() override { m_recorder.stop(); }
     std::vector<std::int16_t> latestSamples(int count) override;
     int openAhead() override { return m_recorder.openAhead(); }
+    void closeAhead() override { m_recorder.closeDevice(); }
     int takeOverruns() override { return m_recorder.takeOverruns(); }
     std::pair<int, qint64> takeStalls() override;
     qint64 startDelayMs() override { return m_recorder.startDelayMs(); }

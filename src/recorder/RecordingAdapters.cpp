@@ -17,6 +17,16 @@ void CaptureSlotSwitch::RecordStop(int index)
     m_control.RecordStop(index);
 }
 
+void CaptureSlotSwitch::OpenInputAhead()
+{
+    m_control.OpenInputAhead();
+}
+
+void CaptureSlotSwitch::CloseInputAhead()
+{
+    m_control.CloseInputAhead();
+}
+
 void ReceiverForRecording::RequestChannelInfo()
 {
     m_guide.RequestChannelInfo();

@@ -16,6 +16,8 @@ public:
     explicit CaptureSlotSwitch(CaptureControl &control) : m_control(control) {}
     int RecordStart(int index, const QString &fileName) override;
     void RecordStop(int index) override;
+    void OpenInputAhead() override;
+    void CloseInputAhead() override;
 
 private:
     CaptureControl &m_control;

@@ -23,7 +23,7 @@ RecordingEngine::RecordingEngine(AppState &state, CaptureSlots &captures, const 
                                  CaptureSwitch &capture, RecordingLink &link, const Restrictions &lists,
                                  Clock &clock, AppLog &log, RecordingView &view)
     : m_state(state), m_slots(captures), m_settings(settings), m_capture(capture), m_link(link), m_clock(clock),
-      m_view(view), m_finisher(state, captures, settings, lists, log, view),
+      m_view(view), m_finisher(state, captures, settings, lists, log, view), m_loadWatch(state, clock, log, capture),
       m_pendingEvents([] { QCoreApplication::processEvents(); })
 {
 }
@@ -74,6 +74,7 @@ void RecordingEngine::tmrUpdate_Timer()
     }
 
     m_link.RequestChannelInfo();
+    m_loadWatch.check();
 
     // Right after a schedule entry tunes, a song change is taken as seen, never cut.
     if (st.SettleTicks != 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recorder/CaptureFinisher.h"
+#include "recorder/ChannelLoadWatch.h"
 #include "recorder/CaptureRecord.h"
 
 #include <QString>
@@ -65,6 +66,7 @@ private:
     Clock &m_clock;
     RecordingView &m_view;
     CaptureFinisher m_finisher;
+    ChannelLoadWatch m_loadWatch;
     std::function<void()> m_scheduleCheck;
     std::function<void()> m_pendingEvents;
 

@@ -41,6 +41,10 @@ public:
     virtual int RecordStart(int index, const QString &fileName) = 0;
     // Stops slot `index` and tags its capture file.
     virtual void RecordStop(int index) = 0;
+    // The input opened ahead of the first cut, for the channel load: let go while the load waits on a
+    // silent receiver, and opened ahead again when it moves on.
+    virtual void OpenInputAhead() {}
+    virtual void CloseInputAhead() {}
 };
 
 // The receiver link as the main loop and Record use it.

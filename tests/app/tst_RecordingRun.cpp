@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -27,6 +28,19 @@ QStringList songFiles(const Run &run)
     QStringList songs = QDir(run.out()).entryList(QDir::Files, QDir::Name);
     songs.removeIf([](const QString &name) { return name.startsWith(u"Capture"_s); });
     return songs;
+}
+
+// The recording streams of the test sound card's server: one for each input the program holds open.
+int openInputs(const TestSoundCard &card)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"PULSE_SERVER"_s, u"unix:"_s + card.folder() + u"/pa.sock"_s);
+    p.setProcessEnvironment(env);
+    p.start(u"pactl"_s, {u"list"_s, u"short"_s, u"source-outputs"_s});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return -1;
+    return static_cast<int>(QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
 }
 
 bool songAppears(const Run &run, const QString &name)
@@ -58,6 +72,7 @@ private slots:
     void withWholecutOnlyWholeSongsAreKept();
     void aScheduleEntryTakesOverAManualRecordingAndEnds();
     void anEntryBegunDuringTheChannelLoadKeepsItsCompleteSongsOnly();
+    void aLoadWaitingOnASilentReceiverHoldsNoInput();
 
 private:
     test::TestSoundCard m_card;
@@ -221,6 +236,42 @@ void tst_RecordingRun::anEntryBegunDuringTheChannelLoadKeepsItsCompleteSongsOnly
     QVERIFY2(songAppears(run, u"Alpha - First.wav"_s), qPrintable(run.messages().join(u'\n')));
     QCOMPARE(songFiles(run), QStringList{u"Alpha - First.wav"_s});
     QCOMPARE(indexOf(run.messages(), u"Recorded: Channel 20  \"Intro - Song"_s), -1);
+    QVERIFY(run.close());
+}
+
+void tst_RecordingRun::aLoadWaitingOnASilentReceiverHoldsNoInput()
+{
+    Run run;
+    run.seed(test::configuredUser(run.out()));
+    run.seed({{u"PortNum"_s, u"4"_s}});
+    run.receiver.setLineup(test::lineup());
+    QVERIFY(run.receiver.start(run.serial(), 4));
+    QCOMPARE(run.program->startup().run(), Startup::Result::Done);
+    frmSolvenar &w = run.program->window();
+    const QString waiting = u"Channel load waiting: no answer from the radio for 2 seconds"_s;
+
+    // The receiver falls silent in the middle of the channel load, which has opened the input ahead.
+    run.receiver.setSilent(true);
+    QVERIFY(w.state().ChannelsLoading);
+    QVERIFY(QTest::qWaitFor([&] { return openInputs(m_card) == 1; }, PeerTimeoutMs));
+    QVERIFY2(QTest::qWaitFor([&] { return run.messages().contains(waiting); }, PeerTimeoutMs),
+             qPrintable(run.messages().join(u'\n')));
+    QVERIFY(QTest::qWaitFor([&] { return openInputs(m_card) == 0; }, PeerTimeoutMs));
+    // Said once, and nothing held, however long the silence lasts.
+    QTest::qWait(4000);
+    QCOMPARE(run.messages().count(waiting), 1);
+    QCOMPARE(openInputs(m_card), 0);
+    QVERIFY(w.state().ChannelsLoading);
+
+    // The receiver answers again: the input is opened ahead once more, the load ends, and the
+    // capture runs.
+    run.receiver.setSilent(false);
+    QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading || openInputs(m_card) == 1; }, PeerTimeoutMs));
+    QVERIFY(QTest::qWaitFor([&] { return !w.state().ChannelsLoading; }, PeerTimeoutMs));
+    QVERIFY(QTest::qWaitFor([&] { return !QDir(run.out()).entryList({u"Capture*"_s}, QDir::Files).isEmpty(); },
+                            PeerTimeoutMs));
+    QCOMPARE(openInputs(m_card), 1);
+    QCOMPARE(run.messages().count(waiting), 1);
     QVERIFY(run.close());
 }
 

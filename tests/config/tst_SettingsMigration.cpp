@@ -185,8 +185,9 @@ private slots:
 
         QCOMPARE(readFile(data + QStringLiteral("/ChannelList.txt")), QByteArray("1\tOld station\r\n"));
         QVERIFY(!QFileInfo::exists(older));
-        // Nothing could be read to copy, and the newer settings stay as they were.
-        QCOMPARE(keysOf(*m_store, New), QStringList{QStringLiteral("Channel")});
+        // Nothing could be read to copy, and the newer settings stay as they were, beside the note of
+        // the file that could not be read.
+        QCOMPARE(keysOf(*m_store, New), (QStringList{QStringLiteral("Channel"), QStringLiteral("UnreadableOlderSettings")}));
         QCOMPARE(m_store->read(New, Section, QStringLiteral("Channel"), {}), QStringLiteral("44"));
         if (!folder)
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(keysOf(*m_store, Old), (QStringList{QStringLiteral("MainTop"), QStringLiteral("Wholecut")}));
     }
 
-    void dataFilesMoveAndReplace()
+    void dataFilesMove()
     {
         QVERIFY(m_store->write(Old, Section, QStringLiteral("MainTop"), QStringLiteral("0")));
         const QString older = m_dir->filePath(QStringLiteral("data/Ketterby Solvenar"));
@@ -243,14 +244,74 @@ private slots:
         // A folder under the name of a file: the copy cannot replace it, and neither side changes.
         QVERIFY(QDir().mkpath(data + QStringLiteral("/ChannelList.txt")));
         TransferSettings(*m_store);
-        QCOMPARE(readFile(data + QStringLiteral("/Solvenar.log")), QByteArray("older log"));
-        QVERIFY(!QFileInfo::exists(older + QStringLiteral("/Solvenar.log")));
+        // The user's own file is never replaced; the older one stays where it was.
+        QCOMPARE(readFile(data + QStringLiteral("/Solvenar.log")), QByteArray("newer log"));
+        QCOMPARE(readFile(older + QStringLiteral("/Solvenar.log")), QByteArray("older log"));
         QCOMPARE(readFile(older + QStringLiteral("/ChannelList.txt")), QByteArray("older list"));
         QVERIFY(QFileInfo(data + QStringLiteral("/ChannelList.txt")).isDir());
         QCOMPARE(readFile(older + QStringLiteral("/.hidden")), QByteArray("hidden"));
         QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Solvenar.log")});
         // The keys moved all the same.
         QVERIFY(!m_store->value(Old, Section, QStringLiteral("MainTop")));
+    }
+
+    // The older release still in use keeps writing its lists: what this release already has is the
+    // user's, and a migration never takes it away.
+    void aFileThisReleaseHasIsNeverReplaced()
+    {
+        QVERIFY(m_store->write(Old, Section, QStringLiteral("MainTop"), QStringLiteral("0")));
+        const QString older = m_dir->filePath(QStringLiteral("data/Ketterby Solvenar"));
+        const QString data = m_dir->filePath(QStringLiteral("data/Solvenar"));
+        writeFile(older + QStringLiteral("/Restriction.txt"), "0Older entry\r\n");
+        writeFile(older + QStringLiteral("/ChannelList.txt"), "1\tOld station\r\n");
+        writeFile(data + QStringLiteral("/Restriction.txt"), "0Older entry\r\n0New entry\r\n");
+        TransferSettings(*m_store);
+        QCOMPARE(readFile(data + QStringLiteral("/Restriction.txt")), QByteArray("0Older entry\r\n0New entry\r\n"));
+        QCOMPARE(readFile(older + QStringLiteral("/Restriction.txt")), QByteArray("0Older entry\r\n"));
+        QCOMPARE(readFile(data + QStringLiteral("/ChannelList.txt")), QByteArray("1\tOld station\r\n"));
+        QVERIFY(!QFileInfo::exists(older + QStringLiteral("/ChannelList.txt")));
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("ChannelList.txt"), QStringLiteral("Restriction.txt")}));
+    }
+
+    // A folder stands in the older settings file's place: even the superuser cannot read it as a file.
+    void anUnreadableOlderStoreIsTriedAndToldOnce()
+    {
+        const QString olderSettings = m_store->filePath(Old, Section);
+        QVERIFY(QDir().mkpath(olderSettings));
+        const QString older = m_dir->filePath(QStringLiteral("data/Ketterby Solvenar"));
+        const QString data = m_dir->filePath(QStringLiteral("data/Solvenar"));
+        writeFile(older + QStringLiteral("/ChannelList.txt"), "1\tOld station\r\n");
+        writeFile(older + QStringLiteral("/Restriction.txt"), "0Older entry\r\n");
+        writeFile(data + QStringLiteral("/Restriction.txt"), "0New entry\r\n");
+
+        const QString told = QStringLiteral("Could not read the older settings file ") + olderSettings
+                             + QStringLiteral("; its settings were not moved");
+        QCOMPARE(TransferSettings(*m_store), told);
+        QCOMPARE(readFile(data + QStringLiteral("/ChannelList.txt")), QByteArray("1\tOld station\r\n"));
+        QCOMPARE(readFile(data + QStringLiteral("/Restriction.txt")), QByteArray("0New entry\r\n"));
+        QCOMPARE(m_store->read(New, Section, QStringLiteral("UnreadableOlderSettings"), {}), olderSettings);
+
+        // The older release writes again; while its settings stay unreadable, later starts leave it all.
+        writeFile(older + QStringLiteral("/Restriction.txt"), "0Older entry\r\n0Another older entry\r\n");
+        writeFile(older + QStringLiteral("/Solvenar.log"), "older log");
+        const auto before = snapshot(m_dir->path());
+        QCOMPARE(TransferSettings(*m_store), QString());
+        QCOMPARE(TransferSettings(*m_store), QString());
+        QCOMPARE(snapshot(m_dir->path()), before);
+
+        // Readable again, with its marker: the usual move, and a later failure is news again.
+        QVERIFY(QDir(olderSettings).removeRecursively());
+        QVERIFY(m_store->write(Old, Section, QStringLiteral("MainTop"), QStringLiteral("300")));
+        QCOMPARE(TransferSettings(*m_store), QString());
+        QCOMPARE(m_store->read(New, Section, QStringLiteral("MainTop"), {}), QStringLiteral("300"));
+        QVERIFY(!m_store->value(New, Section, QStringLiteral("UnreadableOlderSettings")));
+        QCOMPARE(readFile(data + QStringLiteral("/Solvenar.log")), QByteArray("older log"));
+        QCOMPARE(readFile(data + QStringLiteral("/Restriction.txt")), QByteArray("0New entry\r\n"));
+        QVERIFY(QFile::remove(olderSettings));
+        QVERIFY(QDir().mkpath(olderSettings));
+        QCOMPARE(TransferSettings(*m_store), told);
+        QCOMPARE(TransferSettings(*m_store), QString());
     }
 
 private:

@@ -28,6 +28,8 @@ private slots:
     void lineCarriesDateAndTime();
     void clearEmptiesTheLogOnlyWhenExact_data();
     void clearEmptiesTheLogOnlyWhenExact();
+    void aLastLineWithoutItsEndIsEndedFirst_data();
+    void aLastLineWithoutItsEndIsEndedFirst();
     void unitsKeepSeparateLogs();
     void missingDataFolderIsCreated();
     void debugPrintWithoutDebugModeWritesNothing();
@@ -86,6 +88,43 @@ void TestAppLog::clearEmptiesTheLogOnlyWhenExact()
     QCOMPARE(lines.size(), 1);
     if (file.isEmpty())
         QCOMPARE(lines[0][0].toString(), QStringLiteral("Clear"));
+}
+
+void TestAppLog::aLastLineWithoutItsEndIsEndedFirst_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray next("Dec 15, 2026 02:43:57 Solvenar 1.0.0\r\nDec 15, 2026 02:43:57 Radio found on port 4\r\n");
+    QTest::newRow("cut off in the middle of a write")
+        << QByteArray("Dec 14, 2026 23:10:02 first\r\nDec 14, 2026 23:10:05 last line without end")
+        << QByteArray("Dec 14, 2026 23:10:02 first\r\nDec 14, 2026 23:10:05 last line without end\r\n") + next;
+    QTest::newRow("cut off between CR and LF") << QByteArray("Dec 14, 2026 23:10:05 last\r")
+                                               << QByteArray("Dec 14, 2026 23:10:05 last\r") + next;
+    QTest::newRow("edited by hand, LF ends") << QByteArray("a note\n") << QByteArray("a note\n") + next;
+    QTest::newRow("ended") << QByteArray("Dec 14, 2026 23:10:05 last\r\n")
+                           << QByteArray("Dec 14, 2026 23:10:05 last\r\n") + next;
+    QTest::newRow("empty") << QByteArray() << next;
+    QTest::newRow("one blank") << QByteArray(" ") << QByteArray(" \r\n") + next;
+}
+
+void TestAppLog::aLastLineWithoutItsEndIsEndedFirst()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    ManualClock clock(QDateTime(QDate(2026, 12, 15), QTime(2, 43, 57)));
+    AppLog log(clock);
+    QVERIFY(QDir().mkpath(dataFolder()));
+    QFile file(log.logFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(before), before.size());
+    file.close();
+
+    QSignalSpy lines(&log, &AppLog::lineLogged);
+    log.doLog(QStringLiteral("Solvenar 1.0.0"));
+    log.doLog(QStringLiteral("Radio found on port 4"));
+    QCOMPARE(readAll(log.logFilePath()), after);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0][0].toString(), QStringLiteral("Dec 15, 2026 02:43:57 Solvenar 1.0.0"));
 }
 
 void TestAppLog::unitsKeepSeparateLogs()

@@ -65,6 +65,8 @@ struct FakeCapture : CaptureSwitch
         return 0;
     }
     void RecordStop(int index) override { calls << QStringLiteral("stop %1").arg(index); }
+    void OpenInputAhead() override { calls << QStringLiteral("open ahead"); }
+    void CloseInputAhead() override { calls << QStringLiteral("close ahead"); }
 };
 
 struct FakeLink : RecordingLink

@@ -125,6 +125,7 @@ private slots:
     void waitingForTheNextSong();
     void stopWithoutCompleteSongsKeepsTheRestIncomplete();
     void recordedLineNamesTheFormatTheSongWasRecordedIn();
+    void aLoadWaitingOnASilentReceiverLetsTheInputGoUntilItMoves();
 };
 
 void tst_RecordingEngine::initTestCase()
@@ -673,6 +674,56 @@ void tst_RecordingEngine::recordedLineNamesTheFormatTheSongWasRecordedIn()
     fx.newSong(u"Second"_s, u"Two"_s);
     fx.engine.tmrUpdate_Timer();
     QCOMPARE(fx.logged, QStringList({u"Recorded: Channel 20  \"First - One\"  Song length: 2:30 "_s + before}));
+}
+
+void tst_RecordingEngine::aLoadWaitingOnASilentReceiverLetsTheInputGoUntilItMoves()
+{
+    Fixture fx;
+    fx.st.ChannelsLoading = true;
+    fx.st.LoadStage = 1;
+    const QString waiting = u"Channel load waiting: no answer from the radio for 2 seconds"_s;
+    const auto ticksFor = [&](int ms) {
+        for (int t = 0; t < ms; t += 200) {
+            fx.engine.tmrUpdate_Timer();
+            fx.clock.advance(200);
+        }
+    };
+
+    // Answers a second and more apart keep the load moving.
+    for (int channel = 1; channel <= 5; ++channel) {
+        ticksFor(1800);
+        fx.st.LastChannelSeen = channel;
+    }
+    ticksFor(1800);
+    QCOMPARE(fx.capture.calls, QStringList());
+    QCOMPARE(fx.logged, QStringList());
+
+    // Silent for as long as the link lets a receiver be before it asks again: logged once, the input
+    // let go, however long the silence lasts.
+    ticksFor(400);
+    QCOMPARE(fx.capture.calls, QStringList{u"close ahead"_s});
+    ticksFor(30000);
+    QCOMPARE(fx.capture.calls, QStringList{u"close ahead"_s});
+    QCOMPARE(fx.logged, QStringList{waiting});
+
+    // The next answer opens the input ahead again; a later wait is a new one.
+    fx.st.LastChannelSeen = 6;
+    ticksFor(200);
+    QCOMPARE(fx.capture.calls, (QStringList{u"close ahead"_s, u"open ahead"_s}));
+    fx.st.LastChannelSeen = 0;
+    fx.st.LoadStage = 2;
+    ticksFor(2200);
+    QCOMPARE(fx.capture.calls, (QStringList{u"close ahead"_s, u"open ahead"_s, u"close ahead"_s}));
+    QCOMPARE(fx.logged, (QStringList{waiting, waiting}));
+
+    // The load ends while it waited: the input is opened ahead before the cut starts its capture.
+    fx.st.ChannelsLoading = false;
+    fx.st.ForceSongCut = true;
+    fx.st.LastArtist = NoSongSeen;
+    fx.st.LastSong = NoSongSeen;
+    fx.engine.tmrUpdate_Timer();
+    QCOMPARE(fx.capture.calls, (QStringList{u"close ahead"_s, u"open ahead"_s, u"close ahead"_s, u"open ahead"_s,
+                                            u"stop 0"_s, u"start 1"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_RecordingEngine)

@@ -108,6 +108,25 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The text that the configuration dialog's Default Settings stands for under each encoder key, as the
+// encoder dialogs would store it.
+QHash<QString, QString> defaultSettingsTexts()
+{
+    QTemporaryDir dir;
+    SettingsStore store(dir.path());
+    SettingsSection section(store, settingsApplication(), settingsSectionName(QString()));
+    G726Options::defaultSettings().save(section);
+    MP3Options::defaultSettings().save(section);
+    OggOptions::defaultSettings().save(section);
+    RAWOptions::defaultSettings().save(section);
+    VOXOptions::defaultSettings().save(section);
+    WAVOptions::defaultSettings().save(section);
+    QHash<QString, QString> texts;
+    for (const EncoderKey &k : encoderKeys)
+        texts.insert(QString::fromLatin1(k.key), section.read(QString::fromLatin1(k.key), QStringLiteral("<none>")));
+    return texts;
+}
+
 } // namespace
 
 class tst_StoredEncoderSettings : public QObject
@@ -190,8 +209,12 @@ void tst_StoredEncoderSettings::aDamagedKeyRecordsAtItsDefault_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("readAs"); // what the stored text stands for; empty: the key's default
+    QTest::addColumn<QString>("readAs"); // what the stored text stands for
 
+    // A damaged key stands for what Default Settings puts in; for "OGG_QualityEnabled" that is quality
+    // mode, which a missing key leaves off.
+    const QHash<QString, QString> defaultSettings = defaultSettingsTexts();
+    QCOMPARE(defaultSettings.value(QStringLiteral("OGG_QualityEnabled")), QStringLiteral("True"));
     const QList<std::pair<const char *, QString>> damage{{"text", QStringLiteral("abc")},
                                                          {"empty", QString()},
                                                          {"negative", QStringLiteral("-7")},
@@ -201,7 +224,8 @@ void tst_StoredEncoderSettings::aDamagedKeyRecordsAtItsDefault_data()
             // A switch holding a number is on, whatever the number.
             const bool aNumber = k.isSwitch && (stored.startsWith(QLatin1Char('-')) || stored.startsWith(QLatin1Char('9')));
             QTest::addRow("%s %s", k.key, kind) << QString::fromLatin1(k.key) << QString::fromLatin1(k.format) << stored
-                                                << (aNumber ? QStringLiteral("True") : QString());
+                                                << (aNumber ? QStringLiteral("True")
+                                                            : defaultSettings.value(QString::fromLatin1(k.key)));
         }
     }
 }
@@ -214,8 +238,7 @@ void tst_StoredEncoderSettings::aDamagedKeyRecordsAtItsDefault()
     QFETCH(QString, readAs);
 
     const std::pair<QString, QString> chosenFormat{QStringLiteral("FileFormat"), format};
-    load(readAs.isEmpty() ? QList<std::pair<QString, QString>>{chosenFormat}
-                          : QList<std::pair<QString, QString>>{chosenFormat, {key, readAs}});
+    load({chosenFormat, {key, readAs}});
     const MainSettings expected = m_host->settings;
     const QString expectedFile = recordASecond(QStringLiteral("expected.") + format.toLower());
     QVERIFY(!expectedFile.isEmpty());
