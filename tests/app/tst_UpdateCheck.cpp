@@ -340,18 +340,20 @@ void tst_UpdateCheck::anAnswerCutShortIsNothing()
     for (const QString &path : {S("/NewVersion.txt"), S("/newversion.txt")})
         m_server->route(path, {200, {}, 0, 0, answer});
     const QString file = m_server->base() + S("/NewVersion.txt");
-    // The normal fetch cannot tell a whole chunked answer from a cut one: it takes neither.
-    const QByteArray nothing("<nothing>");
     const bool chunked = answer.contains("chunked");
-    QCOMPARE(http::fetch(QUrl(file), {5000, 10000, 65536}).value_or(nothing), body.isEmpty() || chunked ? nothing : body);
-    QCOMPARE(http::plainGet(file, 5000), body);
 
     m_boxes.answers = {QMessageBox::No};
     m_check->mnuCheckUpdate_Click(false);
     QCOMPARE(m_boxes.titles(), QStringList{body.isEmpty() ? S("Error") : S("New Version Available")});
     QCOMPARE(m_stops, 0);
-    if (body.isEmpty() || chunked) // the fallback asked again
-        QCOMPARE(m_server->requests().count(S("GET /newversion.txt HTTP/1.0")), 2);
+    // The fallback asked again whenever the normal fetch took nothing.
+    QCOMPARE(m_server->requests().count(S("GET /newversion.txt HTTP/1.0")), body.isEmpty() || chunked ? 1 : 0);
+
+    // Each fetch on its own. The normal fetch cannot tell a whole chunked answer from a cut one: it
+    // takes neither.
+    const QByteArray nothing("<nothing>");
+    QCOMPARE(http::fetch(QUrl(file), {5000, 10000, 65536}).value_or(nothing), body.isEmpty() || chunked ? nothing : body);
+    QCOMPARE(http::plainGet(file, 5000), body);
 }
 
 // A cancelled fetch ends at once, whichever fetch it is and however long the server would take, and
