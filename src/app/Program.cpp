@@ -28,19 +28,20 @@
 
 namespace solvenar {
 
-void letEventsRunFor(Clock &clock, int ms)
+void letEventsRunFor(Clock &clock, int ms, const std::function<bool()> &stop)
 {
     const qint64 until = clock.elapsedMs() + ms;
+    const auto over = [&] { return clock.elapsedMs() >= until || (stop && stop()); };
     QEventLoop loop;
     QTimer tick;
     // Short ticks: a clock that runs faster than the wall clock ends the wait early.
     tick.setInterval(std::clamp(ms, 1, 10));
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (clock.elapsedMs() >= until)
+        if (over())
             loop.quit();
     });
     tick.start();
-    if (clock.elapsedMs() < until)
+    if (!over())
         loop.exec();
 }
 
@@ -83,6 +84,7 @@ Program::Program(SettingsStore &store, AppLog &log, Clock &clock, Prompts &promp
     m_startup = std::make_unique<Startup>(*this);
     m_shutdown = std::make_unique<Shutdown>(*this);
     m_companions->updateCheck().setClosing([this] { return m_shutdown->closing(); });
+    connect(m_shutdown.get(), &Shutdown::closeComing, &m_companions->updateCheck(), &UpdateCheck::cancelFetches);
     // The close box is a close request like any other; the window itself never just closes.
     m_window->installEventFilter(this);
 }
@@ -136,6 +138,7 @@ void Program::createParts()
 
     // The receiver link, the channel table's parts and the listing.
     m_link = std::make_unique<ReceiverLink>(w.state(), m_log, m_clock);
+    m_link->setWaitsEnd([this] { return m_shutdown->finishingNow(); });
     w.setReceiverLink(m_link.get());
     m_guide = std::make_unique<ChannelGuide>(w.state(), m_clock, m_log, *m_link);
     m_listing = std::make_unique<frmChannels>(w.state(), w, systemSound());

@@ -33,8 +33,8 @@ class Recorder;
 }
 
 // Lets pending events run for ms milliseconds of the clock in a nested event loop: the user
-// interface, the serial input and the timers go on meanwhile.
-void letEventsRunFor(Clock &clock, int ms);
+// interface, the serial input and the timers go on meanwhile. stop, when given, ends the wait early.
+void letEventsRunFor(Clock &clock, int ms, const std::function<bool()> &stop = {});
 
 // The whole program: the main window and its companions, and the parts start-up makes and wires
 // (the audio kit, the receiver link, the channel guide and listing, the recording engine, the signal

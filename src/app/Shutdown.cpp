@@ -43,7 +43,11 @@ void Shutdown::requestClose(CloseOrigin origin)
     if (origin == CloseOrigin::System)
         state.CloseBySystem = true;
     if (m_program.startup().running()) {
+        // A further request finishes the held close at once, as it does once the close runs.
+        if (m_held)
+            m_quitNow = true;
         m_held = true;
+        emit closeComing();
         // A box or dialog that start-up waits on gives way, so that start-up can end.
         endModalDialogs();
         return;
@@ -89,6 +93,7 @@ void Shutdown::startupEnded()
 void Shutdown::firstPass()
 {
     m_inFirstPass = true;
+    emit closeComing();
     frmSolvenar &w = m_program.window();
     CaptureControl *capture = m_program.capture();
     if (capture) {

@@ -26,9 +26,11 @@ inline constexpr int BusyRetryMs = 50;       // a close request during a main-lo
 // window, switches the receiver off unless it stays on, and starts tmrQuit; tmrQuit saves the
 // channel table and the exit keys, drains and closes the port and unloads the windows; the second
 // pass closes the trace and ends the program. A request during start-up is held and stops start-up at
-// its next step, one during a main-loop tick waits until the tick ends; one while tmrQuit is pending (or the first pass
-// still runs) does tmrQuit's work at once. Dialogs and boxes still open when the windows are to go
-// are ended first, and the windows go once their event loops have returned.
+// its next step, one during a main-loop tick waits until the tick ends; a further one while the close
+// is held, while the first pass runs or while tmrQuit is pending finishes the close at once: the waits
+// on the receiver end, and tmrQuit's work follows the first pass without its delay. Nothing waits on
+// the network once a close is held (closeComing). Dialogs and boxes still open when the windows are
+// to go are ended first, and the windows go once their event loops have returned.
 class Shutdown : public QObject
 {
     Q_OBJECT
@@ -40,11 +42,17 @@ public:
     void startupEnded();
     // A close is held or under way: nothing may wait for the user any more.
     bool closing() const;
+    // A further request came while the close was held or its first pass ran: it is to end now.
+    bool finishingNow() const { return m_quitNow; }
 
     // The second pass is under way: the main window's close goes through.
     bool finalClose() const { return m_finalClose; }
     bool held() const { return m_held; }
     QTimer &tmrQuit() { return m_tmrQuit; }
+
+signals:
+    // A close is held or begins: what waits on the network stops now.
+    void closeComing();
 
 private:
     void firstPass();
@@ -60,7 +68,7 @@ private:
     QTimer m_tmrQuit;
     bool m_held = false;
     bool m_inFirstPass = false;
-    bool m_quitNow = false;   // a further request during the first pass
+    bool m_quitNow = false;   // a further request while held or during the first pass
     bool m_saving = false;    // tmrQuit's work has begun
     bool m_finalClose = false;
 };

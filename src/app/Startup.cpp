@@ -167,7 +167,7 @@ Startup::Result Startup::steps()
         radioID = link.pcrRadioID();
         if (!radioID.isEmpty())
             break;
-        letEventsRunFor(m_program.clock(), startup::RadioIDPauseMs);
+        letEventsRunFor(m_program.clock(), startup::RadioIDPauseMs, [this] { return closeHeld(); });
     }
     if (closeHeld())
         return stopForClose();
@@ -198,7 +198,7 @@ Startup::Result Startup::steps()
     link.pcrMute(false);
 
     for (int round = 0; round < startup::SettleRounds && !closeHeld(); ++round) {
-        letEventsRunFor(m_program.clock(), startup::SettleRoundMs);
+        letEventsRunFor(m_program.clock(), startup::SettleRoundMs, [this] { return closeHeld(); });
         keepWindowInFront();
         letEventsRun();
     }
@@ -262,8 +262,10 @@ void Startup::findReceiver(int forcedPort)
             link.setPcrCOMPort(portNum);
             link.setPcrPortOpen(true);
             if (link.pcrPortOpen()) {
-                letEventsRunFor(m_program.clock(), startup::PortSettleMs);
-                answered = link.pcrPowerOn(true);
+                letEventsRunFor(m_program.clock(), startup::PortSettleMs, [this] { return closeHeld(); });
+                // A close held meanwhile powers nothing on: the port is closed again untouched.
+                if (!closeHeld())
+                    answered = link.pcrPowerOn(true);
             }
         }
         if (!answered) {

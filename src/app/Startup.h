@@ -25,7 +25,9 @@ inline constexpr double MinTempFreeBytes = 2048000000.0;
 // settings to the receiver, the channel list, the encoders and the channel enumeration. Its waits
 // are nested event loops. Three checks end it early (the program is closing already, no usable
 // sound-card input, no receiver), each handing the program to the shutdown; a declined agreement
-// ends the program at once. A close requested meanwhile is held and stops it at its next step.
+// ends the program at once. A close requested meanwhile is held and stops it at its next step (its
+// own pauses end at once, and the update check's fetch is cut off); a further request makes the
+// receiver's waits end too, so that the close finishes at once.
 class Startup : public QObject
 {
     Q_OBJECT

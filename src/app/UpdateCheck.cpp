@@ -218,9 +218,10 @@ int UpdateCheck::CheckNewVersion(QString &address)
         WaitCursor hourglass;
         const QString file = versionFileAddress();
         if (!file.isEmpty()) {
-            body = http::fetch(QUrl(file), {FetchInactivityMs, VersionFileTotalMs, VersionFileMaxBytes}).value_or(QByteArray());
+            body = http::fetch(QUrl(file), {FetchInactivityMs, VersionFileTotalMs, VersionFileMaxBytes}, &m_cancel)
+                       .value_or(QByteArray());
             if (body.isEmpty() && QUrl(file).scheme().toLower() == QLatin1String("http"))
-                body = http::plainGet(file, FetchInactivityMs);
+                body = http::plainGet(file, FetchInactivityMs, &m_cancel);
         }
     }
     return parseVersionFile(QString::fromUtf8(body), m_version.text(), address);
@@ -267,12 +268,13 @@ QString UpdateCheck::UpdateEXE(const QString &address)
     const QString name = installerName(address);
     if (!isWebAddress(url) || name.isEmpty())
         return {};
-    const std::optional<QByteArray> bytes = http::fetch(url, {InstallerInactivityMs, 0, InstallerMaxBytes});
+    const std::optional<QByteArray> bytes = http::fetch(url, {InstallerInactivityMs, 0, InstallerMaxBytes}, &m_cancel);
     if (!bytes || bytes->isEmpty())
         return {};
     // Nothing is written before the bytes are known to come from us.
     const std::optional<QByteArray> sig =
-        http::fetch(QUrl(address + QStringLiteral(".sig")), {FetchInactivityMs, VersionFileTotalMs, SignatureMaxBytes});
+        http::fetch(QUrl(address + QStringLiteral(".sig")), {FetchInactivityMs, VersionFileTotalMs, SignatureMaxBytes},
+                    &m_cancel);
     if (!sig || !signature::verifyEd25519(*bytes, *sig, setting("UpdatePublicKey")))
         return {};
 

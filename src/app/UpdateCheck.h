@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Http.h"
+
 #include <QObject>
 #include <QProgressBar>
 #include <QString>
@@ -52,7 +54,8 @@ private:
 // user's consent the installer from the address on its second line, checked against its Ed25519
 // signature (the address with ".sig" added; public key in the setting "UpdatePublicKey") before it
 // is written, started and the program closed. Fetches run nested event loops: a second check while
-// one runs is refused, and a close request of the main window waits until the check is over.
+// one runs is refused, and a close request of the main window waits until the check is over. A close
+// that is held or under way (cancelFetches) ends the fetch in flight at once and sends no other.
 class UpdateCheck : public QObject
 {
     Q_OBJECT
@@ -86,6 +89,9 @@ public:
     // Whether the program's close is held or under way (a signal, say): from then on the check shows
     // nothing and asks nothing. A close box clicked during a check still waits for its answer.
     void setClosing(std::function<bool()> closing) { m_closing = std::move(closing); }
+    // The program is closing: the fetch in flight ends now with nothing, and no request follows, in
+    // this check or any later one.
+    void cancelFetches() { m_cancel.cancel(); }
 
     bool busy() const { return m_busy; }
     QString versionFileAddress() const;
@@ -108,6 +114,7 @@ private:
     bool m_busy = false;
     bool m_closePending = false;
     std::function<bool()> m_closing;
+    http::Cancel m_cancel;
     QString m_installerFolder;
 };
 

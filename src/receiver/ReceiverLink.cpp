@@ -64,7 +64,7 @@ template <typename Done> bool ReceiverLink::waitFor(int passes, int passMs, Done
         if (done())
             return true;
         // A receiver that vanished answers nothing more.
-        if (!m_port->isOpen())
+        if (!m_port->isOpen() || (m_waitsEnd && m_waitsEnd()))
             return false;
         m_clock.sleep(passMs);
         pumpEvents();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace solvenar {
 
@@ -84,6 +85,10 @@ public:
     // The receive handler of the serial port (also reached through the port's received signal).
     void pcrComm_OnComm();
 
+    // Asked in every pass of a wait for an answer: true ends the wait unanswered (a close that is to
+    // end now waits on no receiver). The commands are still sent.
+    void setWaitsEnd(std::function<bool()> end) { m_waitsEnd = std::move(end); }
+
 private:
     bool inputPortOpen() override;
     void SendCommand(const QByteArray &bytes) override;
@@ -102,6 +107,7 @@ private:
     bool m_portOpenState = false;
     bool m_receivePending = false;
     QString m_lastError;
+    std::function<bool()> m_waitsEnd;
 };
 
 } // namespace solvenar

@@ -26,7 +26,10 @@ public:
         QByteArray body;
         int delayMs = 0;
         int trickleMs = 0; // the body one byte at a time, this far apart
+        QByteArray raw{};  // when set, the whole answer as it stands (status line and headers too), then the close
     };
+    // Longer than any test waits: a server that never answers.
+    static constexpr int NeverMs = 600000;
 
     LoopbackHttpServer()
     {
@@ -89,6 +92,11 @@ private:
                 route = m_routes.value(path, route);
             }
             QTimer::singleShot(route.delayMs, socket, [socket, route] {
+                if (!route.raw.isEmpty()) {
+                    socket->write(route.raw);
+                    socket->disconnectFromHost();
+                    return;
+                }
                 socket->write("HTTP/1.0 " + QByteArray::number(route.status) + ' ' + reason(route.status) + "\r\n");
                 socket->write("Content-Type: " + QByteArray(route.status == 404 ? "text/html" : "application/octet-stream") + "\r\n");
                 socket->write("Content-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n");

@@ -164,6 +164,11 @@ private slots:
     void aSigtermDuringTheSearchEndsSoonAndKeepsTheChannelList_data();
     void aSigtermDuringTheSearchEndsSoonAndKeepsTheChannelList();
     void aSigtermDuringTheStartUpUpdateCheckShowsNothing();
+    void aSigtermDuringTheStartUpUpdateCheckEndsWithinTheCloseTime_data();
+    void aSigtermDuringTheStartUpUpdateCheckEndsWithinTheCloseTime();
+    void aSigtermDuringTheSettleOnTheSavedPortEndsWithinTheCloseTime();
+    void aSecondSigtermDuringStartUpFinishesTheCloseAtOnce_data();
+    void aSecondSigtermDuringStartUpFinishesTheCloseAtOnce();
 
 private:
     test::TestSoundCard m_card;
@@ -287,6 +292,124 @@ void tst_ProgramRun::aSigtermDuringTheStartUpUpdateCheckShowsNothing()
     QCOMPARE(run.process.exitCode(), 0);
     QCOMPARE(test::logMessages(run.logFile()).last(), u"Shutting Down"_s);
     QCOMPARE(run.captureFiles(), QStringList());
+}
+
+// A signal while the start-up check waits on the update server ends the fetch: the program ends
+// within its usual close time (the power-off wait and tmrQuit), with the guide and the exit keys
+// saved, and the fallback never asks again.
+void tst_ProgramRun::aSigtermDuringTheStartUpUpdateCheckEndsWithinTheCloseTime_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("trickleMs");
+    QTest::newRow("a server that never answers") << testing::LoopbackHttpServer::NeverMs << 0;
+    QTest::newRow("a server that answers 8 s late") << 8000 << 0;
+    QTest::newRow("a server that sends a byte every 5 s") << 0 << 5000;
+}
+
+void tst_ProgramRun::aSigtermDuringTheStartUpUpdateCheckEndsWithinTheCloseTime()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, trickleMs);
+    testing::LoopbackHttpServer server;
+    for (const QString &path : {u"/NewVersion.txt"_s, u"/newversion.txt"_s})
+        server.route(path, {200, "000.000.001\r\n", delayMs, trickleMs});
+    ProgramRun run;
+    QVERIFY(run.seedChannelList());
+    run.store->write(u"Halvering"_s, u"Solvenar"_s, u"CheckUpdatesAtStartup"_s, u"True"_s);
+    run.store->write(u"Halvering"_s, u"Solvenar"_s, u"UpdateServer"_s, server.base());
+    QVERIFY(run.start());
+    QVERIFY2(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, StartTimeoutMs),
+             qPrintable(test::logMessages(run.logFile()).join(u'\n')));
+    run.store->remove(u"Halvering"_s, u"Solvenar"_s, u"MainTop"_s); // read at start; written again at exit
+
+    const qint64 took = run.terminateAndTime();
+    QVERIFY2(took >= 0, "still running 15 s after the signal");
+    // The close's own time is about 6.5 s: the receiver's power-off wait and tmrQuit.
+    QVERIFY2(took < 9000, qPrintable(QString::number(took)));
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(test::logMessages(run.logFile()).last(), u"Shutting Down"_s);
+    QCOMPARE(run.captureFiles(), QStringList());
+    QVERIFY(run.channelList().contains("20\tRadio Twenty\t"));
+    QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    QCOMPARE(run.setting(u"PortNum"_s), u"4"_s);
+    QCOMPARE(run.setting(u"TunesiftKill"_s), u"1"_s);
+    QVERIFY(run.setting(u"MainTop"_s) != u"<none>"_s);
+}
+
+// A signal in the pause before the power-on on the saved port ends the pause: nothing is sent to the
+// receiver, and the program ends within the close time, the stored port and channel list untouched.
+void tst_ProgramRun::aSigtermDuringTheSettleOnTheSavedPortEndsWithinTheCloseTime()
+{
+    ProgramRun run;
+    QVERIFY(run.seedChannelList());
+    QVERIFY(run.start({u"/debug"_s}));
+    QVERIFY2(QTest::qWaitFor([&] { return run.logHas(u"Debug: Try 1"_s); }, StartTimeoutMs),
+             qPrintable(test::logMessages(run.logFile()).join(u'\n')));
+
+    const qint64 took = run.terminateAndTime();
+    QVERIFY2(took >= 0, "still running 15 s after the signal");
+    QVERIFY2(took < 9000, qPrintable(QString::number(took)));
+    QCOMPARE(run.process.exitCode(), 0);
+    QCOMPARE(test::commandNames(run.receiver), QStringList());
+    QCOMPARE(test::logMessages(run.logFile()).last(), u"Shutting Down"_s);
+    QVERIFY(!run.logHas(u"Radio found on port"_s));
+    QCOMPARE(run.channelList(), SeededChannelList);
+    QCOMPARE(run.setting(u"PortNum"_s), u"4"_s);
+    QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    QCOMPARE(run.setting(u"MainTop"_s), u"1500"_s);
+}
+
+// A second signal during start-up finishes the held close at once, wherever start-up waits: the
+// program ends soon after it, the exit keys saved all the same.
+void tst_ProgramRun::aSecondSigtermDuringStartUpFinishesTheCloseAtOnce_data()
+{
+    QTest::addColumn<QString>("waiting"); // "check", or the log line after which start-up waits
+    QTest::addColumn<QList<int>>("silentPorts");
+    QTest::addColumn<bool>("withReceiver");
+    QTest::newRow("the update check") << u"check"_s << QList<int>() << true;
+    QTest::newRow("the settle on the saved port") << u"Debug: Try 1"_s << QList<int>() << true;
+    QTest::newRow("the search behind silent ports") << u"Debug: Opened port 2"_s << QList<int>{1, 2, 3} << false;
+}
+
+void tst_ProgramRun::aSecondSigtermDuringStartUpFinishesTheCloseAtOnce()
+{
+    QFETCH(QString, waiting);
+    QFETCH(QList<int>, silentPorts);
+    QFETCH(bool, withReceiver);
+    testing::LoopbackHttpServer server;
+    for (const QString &path : {u"/NewVersion.txt"_s, u"/newversion.txt"_s})
+        server.route(path, {200, "000.000.001\r\n", testing::LoopbackHttpServer::NeverMs});
+    ProgramRun run;
+    QVERIFY(run.seedChannelList());
+    if (waiting == u"check"_s) {
+        run.store->write(u"Halvering"_s, u"Solvenar"_s, u"CheckUpdatesAtStartup"_s, u"True"_s);
+        run.store->write(u"Halvering"_s, u"Solvenar"_s, u"UpdateServer"_s, server.base());
+    }
+    if (!withReceiver) // the stored port is gone: the search runs
+        run.store->write(u"Halvering"_s, u"Solvenar"_s, u"PortNum"_s, u"5"_s);
+    SilentPorts ports;
+    for (const int port : silentPorts)
+        QVERIFY(ports.add(run.dir.filePath(u"serial"_s), port));
+    QVERIFY(run.start({u"/debug"_s}, withReceiver));
+    QVERIFY2(QTest::qWaitFor([&] { return waiting == u"check"_s ? !server.requests().isEmpty() : run.logHas(waiting); },
+                             StartTimeoutMs),
+             qPrintable(test::logMessages(run.logFile()).join(u'\n')));
+
+    run.terminate();
+    QTest::qWait(300);
+    const qint64 took = run.terminateAndTime();
+    QVERIFY2(took >= 0, "still running 15 s after the second signal");
+    QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    QCOMPARE(test::logMessages(run.logFile()).last(), u"Shutting Down"_s);
+    QCOMPARE(run.setting(u"Channel"_s), u"20"_s);
+    QCOMPARE(run.setting(u"PortNum"_s), withReceiver ? u"4"_s : u"5"_s);
+    QCOMPARE(run.setting(u"TunesiftKill"_s), u"1"_s);
+    QVERIFY(run.channelList().contains("20\tRadio Twenty\t"));
+    QVERIFY(server.requests().size() <= 1);
 }
 
 QTEST_MAIN(tst_ProgramRun)

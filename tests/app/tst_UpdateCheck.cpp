@@ -91,6 +91,11 @@ private slots:
     void fallbackRefusesAnAnswerCutAtItsLimit();
     void oversizedVersionFileIsAnError();
     void slowServerNeitherFreezesNorHoldsTheFallback();
+    void anAnswerCutShortIsNothing_data();
+    void anAnswerCutShortIsNothing();
+    void aCancelEndsTheFetchInFlightAndSendsNoOther_data();
+    void aCancelEndsTheFetchInFlightAndSendsNoOther();
+    void aCloseDuringTheCheckEndsItAtOnceAndAsksNothing();
     void installerDownload_data();
     void installerDownload();
     void verifiedInstallerStartsAndTheProgramCloses();
@@ -304,6 +309,112 @@ void tst_UpdateCheck::slowServerNeitherFreezesNorHoldsTheFallback()
     QCOMPARE(http::plainGet(m_server->base() + S("/NewVersion.txt"), 1000), QByteArray());
     QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
     QVERIFY(ticks >= 10); // the window's events ran meanwhile
+}
+
+// An answer shorter than its Content-Length, or chunked and broken off before its last chunk, is
+// nothing through either fetch: the check says "Error" and offers nothing. A whole answer is taken.
+void tst_UpdateCheck::anAnswerCutShortIsNothing_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("body"); // what the answer carries; empty when it was cut short
+    const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n";
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    QTest::newRow("30 bytes of 4000") << head + "Content-Length: 4000\r\n\r\n999.000.000\r\nhttp://127.0.0.1/"
+                                      << QByteArray();
+    QTest::newRow("999.0 of 4000") << head + "Content-Length: 4000\r\n\r\n999.0" << QByteArray();
+    QTest::newRow("one byte short") << head + "Content-Length: 17\r\n\r\n999.000.000\r\nhtt" << QByteArray();
+    // A chunk of 0x10 bytes: its size line alone reads like a version.
+    QTest::newRow("chunked without its last chunk") << chunked + "10\r\n999.000.000\r\nhtt\r\n" << QByteArray();
+    QTest::newRow("chunked, cut inside a chunk") << chunked + "20\r\n999.000.000\r\nhtt" << QByteArray();
+    QTest::newRow("chunked, cut in a size line") << chunked + "10\r\n999.000.000\r\nhtt\r\n5" << QByteArray();
+    QTest::newRow("whole by its length") << head + "Content-Length: 16\r\n\r\n999.000.000\r\nhtt"
+                                         << QByteArray("999.000.000\r\nhtt");
+    QTest::newRow("whole, chunked") << chunked + "10\r\n999.000.000\r\nhtt\r\n5;x=y\r\np://h\r\n0\r\n\r\n"
+                                    << QByteArray("999.000.000\r\nhttp://h");
+}
+
+void tst_UpdateCheck::anAnswerCutShortIsNothing()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, body);
+    for (const QString &path : {S("/NewVersion.txt"), S("/newversion.txt")})
+        m_server->route(path, {200, {}, 0, 0, answer});
+    const QString file = m_server->base() + S("/NewVersion.txt");
+    const bool chunked = answer.contains("chunked");
+
+    m_boxes.answers = {QMessageBox::No};
+    m_check->mnuCheckUpdate_Click(false);
+    QCOMPARE(m_boxes.titles(), QStringList{body.isEmpty() ? S("Error") : S("New Version Available")});
+    QCOMPARE(m_stops, 0);
+    // The fallback asked again whenever the normal fetch took nothing.
+    QCOMPARE(m_server->requests().count(S("GET /newversion.txt HTTP/1.0")), body.isEmpty() || chunked ? 1 : 0);
+
+    // Each fetch on its own. The normal fetch cannot tell a whole chunked answer from a cut one: it
+    // takes neither.
+    const QByteArray nothing("<nothing>");
+    QCOMPARE(http::fetch(QUrl(file), {5000, 10000, 65536}).value_or(nothing), body.isEmpty() || chunked ? nothing : body);
+    QCOMPARE(http::plainGet(file, 5000), body);
+}
+
+// A cancelled fetch ends at once, whichever fetch it is and however long the server would take, and
+// a fetch begun after the cancel sends nothing.
+void tst_UpdateCheck::aCancelEndsTheFetchInFlightAndSendsNoOther_data()
+{
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<int>("trickleMs"); // 0: the server never answers
+    QTest::newRow("normal fetch, no answer") << false << 0;
+    QTest::newRow("normal fetch, a byte now and then") << false << 500;
+    QTest::newRow("fallback, no answer") << true << 0;
+    QTest::newRow("fallback, a byte now and then") << true << 500;
+}
+
+void tst_UpdateCheck::aCancelEndsTheFetchInFlightAndSendsNoOther()
+{
+    QFETCH(bool, plain);
+    QFETCH(int, trickleMs);
+    const QByteArray text = "003.001.000\r\nhttp://h/a.sh\r\n";
+    for (const QString &path : {S("/NewVersion.txt"), S("/newversion.txt")})
+        m_server->route(path, {200, text, trickleMs ? 0 : LoopbackHttpServer::NeverMs, trickleMs});
+    const QString file = m_server->base() + S("/NewVersion.txt");
+    const auto get = [&](const http::Cancel &cancel) {
+        return plain ? http::plainGet(file, 60000, &cancel)
+                     : http::fetch(QUrl(file), {60000, 0, 65536}, &cancel).value_or(QByteArray());
+    };
+
+    http::Cancel cancel;
+    QTimer::singleShot(300, &cancel, &http::Cancel::cancel);
+    QElapsedTimer took;
+    took.start();
+    QCOMPARE(get(cancel), QByteArray());
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(cancel.isCancelled());
+    QCOMPARE(m_server->requests().size(), 1);
+
+    QCOMPARE(get(cancel), QByteArray());
+    QTest::qWait(200);
+    QCOMPARE(m_server->requests().size(), 1);
+}
+
+// A close held during the check (a signal at start-up) ends the fetch in flight: no fallback asks
+// again, no box is shown.
+void tst_UpdateCheck::aCloseDuringTheCheckEndsItAtOnceAndAsksNothing()
+{
+    for (const QString &path : {S("/NewVersion.txt"), S("/newversion.txt")})
+        m_server->route(path, {200, QByteArray("003.001.000\r\n"), LoopbackHttpServer::NeverMs});
+    bool closing = false;
+    m_check->setClosing([&] { return closing; });
+    QTimer::singleShot(300, this, [&] {
+        QVERIFY(m_check->busy());
+        closing = true;
+        m_check->cancelFetches();
+    });
+    QElapsedTimer took;
+    took.start();
+    m_check->mnuCheckUpdate_Click(true);
+    QVERIFY2(took.elapsed() < 3000, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(m_boxes.titles(), QStringList());
+    QCOMPARE(m_server->requests(), QStringList{S("GET /NewVersion.txt HTTP/1.1")});
+    QCOMPARE(m_closes.closes, 0);
 }
 
 void tst_UpdateCheck::installerDownload_data()
