@@ -24,9 +24,9 @@ inline int pixelsToTwips(int pixels)
     return pixels * TwipsPerPixel;
 }
 
-// The frame taken for a window's before the desktop has drawn any: a title bar and a thin border.
-// Only where the window goes on the screen is taken from it; once drawn, the window is put where
-// its own frame belongs.
+// The frame a window is taken to have before the desktop has drawn any: a title bar and a thin
+// border. It decides only where the window is first put; once drawn, the window goes where its own
+// frame belongs.
 inline const QMargins EstimatedFrame(4, 30, 4, 8);
 
 // A window's frame moved the least so that it lies wholly in `available`; a frame larger than
