@@ -190,9 +190,10 @@ void Shutdown::tmrQuit_Timer()
 
     SettingsSection &settings = *w.Settings();
     if (m_program.mainShown() && !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
-        const placement::TopLeft position = placement::savedPosition(w);
-        settings.write(QStringLiteral("MainTop"), QString::number(position.top));
-        settings.write(QStringLiteral("MainLeft"), QString::number(position.left));
+        if (const std::optional<placement::TopLeft> position = placement::savedPosition(w)) {
+            settings.write(QStringLiteral("MainTop"), QString::number(position->top));
+            settings.write(QStringLiteral("MainLeft"), QString::number(position->left));
+        }
     }
     settings.write(QStringLiteral("Channel"), QString::number(w.state().CurrentChannel));
     settings.write(QStringLiteral("TunesiftGrab"), w.chkTunesiftGrab->isChecked() ? QStringLiteral("1")

@@ -310,11 +310,11 @@ void frmLog::restorePosition()
 void frmLog::savePosition()
 {
     SettingsSection *settings = m_main.Settings();
-    if (!settings)
+    const std::optional<placement::TopLeft> position = placement::savedPosition(*this);
+    if (!settings || !position)
         return;
-    const placement::TopLeft position = placement::savedPosition(*this);
-    settings->write(QStringLiteral("LogTop"), QString::number(position.top));
-    settings->write(QStringLiteral("LogLeft"), QString::number(position.left));
+    settings->write(QStringLiteral("LogTop"), QString::number(position->top));
+    settings->write(QStringLiteral("LogLeft"), QString::number(position->left));
     settings->write(QStringLiteral("LogHeight"), QString::number(placement::pixelsToTwips(height())));
     settings->write(QStringLiteral("LogWidth"), QString::number(placement::pixelsToTwips(width())));
 }

@@ -42,11 +42,11 @@ void restoreTopLeft(QWidget &window, const SettingsSection *settings, const QStr
 
 void saveTopLeft(const QWidget &window, SettingsSection *settings, const QString &topKey, const QString &leftKey)
 {
-    if (!settings)
+    const std::optional<placement::TopLeft> position = placement::savedPosition(window);
+    if (!settings || !position)
         return;
-    const placement::TopLeft position = placement::savedPosition(window);
-    settings->write(topKey, QString::number(position.top));
-    settings->write(leftKey, QString::number(position.left));
+    settings->write(topKey, QString::number(position->top));
+    settings->write(leftKey, QString::number(position->left));
 }
 
 bool isNormal(const QWidget &window)

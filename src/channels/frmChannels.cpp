@@ -327,11 +327,11 @@ void frmChannels::restorePosition()
 void frmChannels::savePosition()
 {
     SettingsSection *settings = m_main.Settings();
-    if (!settings)
+    const std::optional<placement::TopLeft> position = placement::savedPosition(*this);
+    if (!settings || !position)
         return;
-    const placement::TopLeft position = placement::savedPosition(*this);
-    settings->write(QStringLiteral("ChannelTop"), QString::number(position.top));
-    settings->write(QStringLiteral("ChannelLeft"), QString::number(position.left));
+    settings->write(QStringLiteral("ChannelTop"), QString::number(position->top));
+    settings->write(QStringLiteral("ChannelLeft"), QString::number(position->left));
     settings->write(QStringLiteral("ChannelHeight"), QString::number(height() * ChannelGrid::TwipsPerPixel));
 }
 

@@ -238,11 +238,11 @@ void frmSolvenarNow::restoreGeometry()
 void frmSolvenarNow::saveGeometry()
 {
     SettingsSection *settings = m_main.Settings();
-    if (!settings)
+    const std::optional<placement::TopLeft> position = placement::savedPosition(*this);
+    if (!settings || !position)
         return;
-    const placement::TopLeft position = placement::savedPosition(*this);
-    settings->write(QStringLiteral("BigFormTop"), QString::number(position.top));
-    settings->write(QStringLiteral("BigFormLeft"), QString::number(position.left));
+    settings->write(QStringLiteral("BigFormTop"), QString::number(position->top));
+    settings->write(QStringLiteral("BigFormLeft"), QString::number(position->left));
     settings->write(QStringLiteral("BigFormHeight"), QString::number(placement::pixelsToTwips(height())));
     settings->write(QStringLiteral("BigFormWidth"), QString::number(placement::pixelsToTwips(width())));
 }

@@ -542,9 +542,11 @@ void frmConfig::savePosition()
     SettingsSection *s = m_main.Settings();
     if (!s || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
-    const placement::TopLeft position = placement::savedPosition(*this);
-    s->write(QStringLiteral("ConfigTop"), QString::number(position.top));
-    s->write(QStringLiteral("ConfigLeft"), QString::number(position.left));
+    const std::optional<placement::TopLeft> position = placement::savedPosition(*this);
+    if (!position)
+        return;
+    s->write(QStringLiteral("ConfigTop"), QString::number(position->top));
+    s->write(QStringLiteral("ConfigLeft"), QString::number(position->left));
 }
 
 bool frmConfig::Form_QueryUnload(bool fromUser)

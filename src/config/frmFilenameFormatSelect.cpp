@@ -103,9 +103,11 @@ void frmFilenameFormatSelect::savePosition()
 {
     if (!m_settings || (windowState() & Qt::WindowMinimized))
         return;
-    const placement::TopLeft position = placement::savedPosition(*this);
-    m_settings->write(QStringLiteral("ConfigTop"), QString::number(position.top));
-    m_settings->write(QStringLiteral("ConfigLeft"), QString::number(position.left));
+    const std::optional<placement::TopLeft> position = placement::savedPosition(*this);
+    if (!position)
+        return;
+    m_settings->write(QStringLiteral("ConfigTop"), QString::number(position->top));
+    m_settings->write(QStringLiteral("ConfigLeft"), QString::number(position->left));
 }
 
 void frmFilenameFormatSelect::done(int result)

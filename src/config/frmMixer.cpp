@@ -290,9 +290,11 @@ void frmMixer::savePosition()
     SettingsSection *settings = m_main.Settings();
     if (!settings || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
-    const placement::TopLeft position = placement::savedPosition(*this);
-    settings->write(QStringLiteral("MixerTop"), QString::number(position.top));
-    settings->write(QStringLiteral("MixerLeft"), QString::number(position.left));
+    const std::optional<placement::TopLeft> position = placement::savedPosition(*this);
+    if (!position)
+        return;
+    settings->write(QStringLiteral("MixerTop"), QString::number(position->top));
+    settings->write(QStringLiteral("MixerLeft"), QString::number(position->left));
 }
 
 void frmMixer::closeEvent(QCloseEvent *event)

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -140,35 +142,118 @@ bool placedByClient(const QWidget &window)
     return drawsFrames() && framed(window);
 }
 
-// The desktop frames its windows alike: the frame last seen around a shown window.
-std::optional<QMargins> &seenFrame()
+// Marks kept on each window: that it was shown in this run, and the frame the desktop drew around it
+// (kept for when it is hidden, as the desktop then takes its frame away).
+constexpr char ShownThisRun[] = "solvenarShownThisRun";
+constexpr char DrawnFrame[] = "solvenarDrawnFrame";
+
+// A desktop frames a window that cannot be resized otherwise than one that can (no handle to drag).
+bool fixedSize(const QWidget &window)
 {
-    static std::optional<QMargins> margins;
-    return margins;
+    const QLayout *layout = window.layout();
+    return window.minimumSize() == window.maximumSize()
+           || (layout && layout->sizeConstraint() == QLayout::SetFixedSize);
 }
 
-// The frame the desktop drew around the window (asked of the display, as Qt's own record of it can
-// predate the frame), else the one it draws around the others, else an estimate.
-QMargins frameMargins(const QWidget &window)
+// The frame last drawn around a window of each kind (fixed size, resizable): the best guess for a
+// window of that kind that has not been drawn yet.
+std::array<std::optional<QMargins>, 2> &lastFrames()
 {
-    if (!framed(window))
-        return {};
-    if (const QWindow *handle = window.windowHandle(); handle && (handle->isExposed() || !drawsFrames())) {
-        const QMargins margins = handle->frameMargins();
-        if (!margins.isNull())
-            seenFrame() = margins;
-    }
-    if (!seenFrame()) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (const QWidget *other : windows) {
-            const QWindow *handle = other->windowHandle();
-            if (framed(*other) && handle && handle->isExposed() && !handle->frameMargins().isNull()) {
-                seenFrame() = handle->frameMargins();
-                break;
+    static std::array<std::optional<QMargins>, 2> frames;
+    return frames;
+}
+
+QWidget *widgetOf(const QWindow &handle)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto it = std::find_if(windows.begin(), windows.end(),
+                                 [&](const QWidget *w) { return w->windowHandle() == &handle; });
+    return it == windows.end() ? nullptr : *it;
+}
+
+// Sees every window of the program shown and drawn, from the start of the run: a window's marks
+// cannot depend on which code showed it.
+class WindowWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            // Shown once it is still showing when the program lets events run: a window that start-up
+            // shows and hides at once to set it up never was on the screen.
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isWindow() && !window->property(ShownThisRun).toBool())
+                QMetaObject::invokeMethod(
+                    window, [window] {
+                        if (window->isVisible())
+                            window->setProperty(ShownThisRun, true);
+                    },
+                    Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Expose && watched->isWindowType()) {
+            const auto *handle = static_cast<const QWindow *>(watched);
+            // The desktop frames a window before it shows it: drawn, its frame is known. A window
+            // hidden again at once may still be drawn, as the desktop lets it go.
+            if (QWidget *window = handle->isExposed() && drawsFrames() ? widgetOf(*handle) : nullptr;
+                window && window->isVisible() && framed(*window)) {
+                const QMargins margins = handle->frameMargins();
+                window->setProperty(DrawnFrame, QVariant::fromValue(margins));
+                lastFrames()[fixedSize(*window) ? 0 : 1] = margins;
             }
         }
+        return false;
     }
-    return seenFrame().value_or(drawsFrames() ? EstimatedFrame : QMargins());
+};
+
+void watchWindows()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    application->installEventFilter(new WindowWatch(application));
+}
+
+} // namespace
+
+// Made with the application object, before any window.
+Q_COREAPP_STARTUP_FUNCTION(watchWindows)
+
+namespace {
+
+// The window's own frame: on Qt's own platforms known once the window is made, under a desktop once
+// the desktop has drawn it.
+std::optional<QMargins> ownFrame(const QWidget &window)
+{
+    if (!framed(window))
+        return QMargins();
+    const QWindow *handle = window.windowHandle();
+    if (!drawsFrames())
+        return handle ? std::optional(handle->frameMargins()) : std::nullopt;
+    // Asked of the display while shown, as Qt's own record of it can predate the frame.
+    if (handle && handle->isExposed() && window.isVisible())
+        return handle->frameMargins();
+    const QVariant drawn = window.property(DrawnFrame);
+    return drawn.isValid() ? std::optional(drawn.value<QMargins>()) : std::nullopt;
+}
+
+// What the window surely has around it: its own frame, or none while that is not known.
+QMargins leastFrame(const QWidget &window)
+{
+    return ownFrame(window).value_or(QMargins());
+}
+
+// The frame the window has, else the one last drawn around a window of its kind, else around any
+// window, else an estimate.
+QMargins frameMargins(const QWidget &window)
+{
+    if (const std::optional<QMargins> own = ownFrame(window))
+        return *own;
+    const auto &last = lastFrames();
+    if (const std::optional<QMargins> &kind = last[fixedSize(window) ? 0 : 1])
+        return *kind;
+    for (const std::optional<QMargins> &other : last)
+        if (other)
+            return *other;
+    return drawsFrames() ? EstimatedFrame : QMargins();
 }
 
 // The size the window has, or will be given when first shown.
@@ -180,6 +265,15 @@ QSize windowSize(const QWidget &window)
     if (!hint.isValid())
         return window.size();
     return hint.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+}
+
+// The size the window surely has when shown: Qt sizes a window it is left to when it first shows it
+// (and bounds it by the screen then), so before that only its least size is sure.
+QSize leastSize(const QWidget &window)
+{
+    if (window.isVisible() || window.testAttribute(Qt::WA_Resized))
+        return window.size();
+    return window.minimumSize();
 }
 
 QRect frameRect(const QWidget &window)
@@ -199,8 +293,15 @@ void moveClient(QWidget &window, const QPoint &client)
     window.move(client - (window.geometry().topLeft() - window.pos()));
 }
 
-// Checks the frame once the desktop has drawn it (the first window of a run is placed with an
-// estimated one) and moves the window when the estimate was wrong.
+const QScreen *screenHolding(const QPoint &point)
+{
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+// Once the desktop has drawn the window's frame, puts that frame where it was meant to go, moved
+// only as far as it must be to lie wholly on the screen: until then the window was placed by a
+// frame taken for its own, and fitted only by what it surely covers.
 class FrameCheck : public QObject
 {
 public:
@@ -214,17 +315,18 @@ public:
         if (event->type() != QEvent::Expose)
             return false;
         auto &window = *static_cast<QWidget *>(parent());
-        if (const QWindow *handle = window.windowHandle(); handle && handle == watched && handle->isExposed()) {
+        const QWindow *handle = window.windowHandle();
+        if (handle && handle == watched && handle->isExposed() && window.isVisible()) {
             const QMargins margins = handle->frameMargins();
-            if (!margins.isNull()) {
-                seenFrame() = margins;
-                const QPoint client = m_frameTopLeft + QPoint(margins.left(), margins.top());
-                if (window.geometry().topLeft() != client)
-                    moveClient(window, client);
-                watched->removeEventFilter(this);
-                deleteLater();
-                setObjectName(QString());
-            }
+            QRect frame(m_frameTopLeft, window.size().grownBy(margins));
+            if (const QScreen *screen = screenHolding(frame.topLeft()))
+                frame = fitted(frame, screen->availableGeometry());
+            const QPoint client = frame.topLeft() + QPoint(margins.left(), margins.top());
+            if (window.geometry().topLeft() != client)
+                moveClient(window, client);
+            watched->removeEventFilter(this);
+            deleteLater();
+            setObjectName(QString());
         }
         return false;
     }
@@ -244,18 +346,12 @@ void moveFrame(QWidget &window, const QPoint &topLeft)
     }
     const QMargins margins = frameMargins(window);
     moveClient(window, topLeft + QPoint(margins.left(), margins.top()));
-    if (seenFrame())
-        return;
     delete window.findChild<QObject *>(QStringLiteral("FrameCheck"), Qt::FindDirectChildrenOnly);
+    if (ownFrame(window))
+        return;
     // Exposure reaches the window's native handle, not the widget.
     if (QWindow *handle = window.windowHandle())
         handle->installEventFilter(new FrameCheck(window, topLeft));
-}
-
-const QScreen *screenHolding(const QPoint &point)
-{
-    const QScreen *screen = QGuiApplication::screenAt(point);
-    return screen ? screen : QGuiApplication::primaryScreen();
 }
 
 // The frame's corner as placed or as drawn.
@@ -270,7 +366,8 @@ QPoint frameTopLeft(const QWidget &window)
     return window.geometry().topLeft() - QPoint(margins.left(), margins.top());
 }
 
-// A window that Qt sizes when it is first shown is fitted again at that size.
+// A window is fitted again when it is first shown, at the size it has then: Qt sizes a window it is
+// left to, and a layout may make a window larger than it was made.
 class FitAtShow : public QObject
 {
 public:
@@ -280,7 +377,7 @@ public:
     {
         if (event->type() == QEvent::Show) {
             auto &window = *static_cast<QWidget *>(watched);
-            const QRect frame(frameTopLeft(window), window.size().grownBy(frameMargins(window)));
+            const QRect frame(frameTopLeft(window), window.size().grownBy(leastFrame(window)));
             if (const QScreen *screen = screenHolding(frame.topLeft())) {
                 const QRect placed = fitted(frame, screen->availableGeometry());
                 if (placed != frame)
@@ -294,10 +391,9 @@ public:
     }
 };
 
-void fitAtShowWhenUnsized(QWidget &window)
+void fitAtShow(QWidget &window)
 {
-    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized)
-        && !window.findChild<QObject *>(QStringLiteral("FitAtShow"), Qt::FindDirectChildrenOnly))
+    if (!window.isVisible() && !window.findChild<QObject *>(QStringLiteral("FitAtShow"), Qt::FindDirectChildrenOnly))
         window.installEventFilter(new FitAtShow(window));
 }
 
@@ -311,7 +407,7 @@ void placeBeside(QWidget &window, const QWidget *mainWindow)
     const QSize frame = windowSize(window).grownBy(margins);
     if (!mainWindow) {
         moveFrame(window, fitted(QRect(available.topLeft(), frame), available).topLeft());
-        fitAtShowWhenUnsized(window);
+        fitAtShow(window);
         return;
     }
     QList<QRect> shown{frameRect(*mainWindow)};
@@ -349,19 +445,26 @@ private:
 
 } // namespace
 
-TopLeft savedPosition(const QWidget &window)
+std::optional<TopLeft> savedPosition(const QWidget &window)
 {
+    if (!window.isVisible() && !window.property(ShownThisRun).toBool())
+        return std::nullopt;
     const QPoint corner = frameTopLeft(window);
-    return {pixelsToTwips(corner.y()), pixelsToTwips(corner.x())};
+    return TopLeft{pixelsToTwips(corner.y()), pixelsToTwips(corner.x())};
 }
 
 void restorePosition(QWidget &window, int topTwips, int leftTwips)
 {
+    // Made, so that a frame known once the window is made is known now.
+    if (!window.testAttribute(Qt::WA_WState_Created))
+        window.winId();
     const QPoint wanted(twipsToPixels(leftTwips), twipsToPixels(topTwips));
     const QScreen *screen = screenHolding(wanted);
-    const QSize frame = windowSize(window).grownBy(frameMargins(window));
-    moveFrame(window, screen ? fitted(QRect(wanted, frame), screen->availableGeometry()).topLeft() : wanted);
-    fitAtShowWhenUnsized(window);
+    // Fitted now only by what the window surely covers, and again once its size (when shown) and its
+    // frame (when drawn) are known: a frame wholly on the screen is never moved by a guess.
+    const QRect least(wanted, leastSize(window).grownBy(leastFrame(window)));
+    moveFrame(window, screen ? fitted(least, screen->availableGeometry()).topLeft() : wanted);
+    fitAtShow(window);
 }
 
 void placeUnstored(QWidget &window, const QWidget *mainWindow)

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QWidget;
 
 namespace solvenar::placement {
@@ -22,8 +24,9 @@ inline int pixelsToTwips(int pixels)
     return pixels * TwipsPerPixel;
 }
 
-// The frame a desktop draws around a window before it has drawn one: a title bar and a thin border,
-// on the large side, so that a window placed by it never loses its title bar.
+// The frame a window is taken to have before the desktop has drawn any: a title bar and a thin
+// border. It decides only where the window is first put; once drawn, the window goes where its own
+// frame belongs.
 inline const QMargins EstimatedFrame(4, 30, 4, 8);
 
 // A window's frame moved the least so that it lies wholly in `available`; a frame larger than
@@ -49,12 +52,16 @@ struct TopLeft
     int left = 0;
 };
 
-// The position to store for a window. Every window that stores its position reads it here.
-TopLeft savedPosition(const QWidget &window);
+// The position to store for a window, or none for a window that was not shown in this run (neither
+// showing now nor when the program last let events run): its stored keys (size keys too) stay as
+// they are, so that the run that first shows it places it as a window with nothing stored. Every
+// window that stores its position reads it here.
+std::optional<TopLeft> savedPosition(const QWidget &window);
 
 // Puts the window's frame at a stored position (twips), then moves it so that the whole frame lies on
-// the available area of the screen holding that corner (the primary screen when none does). Every
-// window that restores its position goes through here, after its size is set.
+// the available area of the screen holding that corner (the primary screen when none does), by the
+// window's own size and frame: a frame that lies wholly there stays exactly where it was stored.
+// Every window that restores its position goes through here, after its size is set.
 void restorePosition(QWidget &window, int topTwips, int leftTwips);
 
 // For a window with no stored position: placed by freePlace on the screen of `mainWindow` (or the

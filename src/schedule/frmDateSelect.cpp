@@ -158,10 +158,10 @@ void frmDateSelect::savePosition()
 {
     if (isMinimized() || isMaximized())
         return;
-    if (SettingsSection *settings = m_editor.mainWindow().Settings()) {
-        const placement::TopLeft position = placement::savedPosition(*this);
-        settings->write(QStringLiteral("DateSelectTop"), QString::number(position.top));
-        settings->write(QStringLiteral("DateSelectLeft"), QString::number(position.left));
+    SettingsSection *settings = m_editor.mainWindow().Settings();
+    if (const std::optional<placement::TopLeft> position = placement::savedPosition(*this); settings && position) {
+        settings->write(QStringLiteral("DateSelectTop"), QString::number(position->top));
+        settings->write(QStringLiteral("DateSelectLeft"), QString::number(position->left));
     }
 }
 

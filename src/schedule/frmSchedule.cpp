@@ -578,10 +578,10 @@ bool frmSchedule::Form_QueryUnload()
 {
     m_inClose = true;
     if (!isMinimized() && !isMaximized()) {
-        if (SettingsSection *settings = m_main.Settings()) {
-            const placement::TopLeft position = placement::savedPosition(*this);
-            settings->write(QStringLiteral("ScheduleTop"), QString::number(position.top));
-            settings->write(QStringLiteral("ScheduleLeft"), QString::number(position.left));
+        SettingsSection *settings = m_main.Settings();
+        if (const std::optional<placement::TopLeft> position = placement::savedPosition(*this); settings && position) {
+            settings->write(QStringLiteral("ScheduleTop"), QString::number(position->top));
+            settings->write(QStringLiteral("ScheduleLeft"), QString::number(position->left));
         }
     }
     bool cancel = false;

@@ -169,6 +169,8 @@ private slots:
     void aSigtermDuringTheSettleOnTheSavedPortEndsWithinTheCloseTime();
     void aSecondSigtermDuringStartUpFinishesTheCloseAtOnce_data();
     void aSecondSigtermDuringStartUpFinishesTheCloseAtOnce();
+    void aWindowNeverShownKeepsItsKeys_data();
+    void aWindowNeverShownKeepsItsKeys();
 
 private:
     test::TestSoundCard m_card;
@@ -410,6 +412,44 @@ void tst_ProgramRun::aSecondSigtermDuringStartUpFinishesTheCloseAtOnce()
     QCOMPARE(run.setting(u"TunesiftKill"_s), u"1"_s);
     QVERIFY(run.channelList().contains("20\tRadio Twenty\t"));
     QVERIFY(server.requests().size() <= 1);
+}
+
+// The listing and the log are off (a new user's log is), and an early end never shows the listing:
+// the close stores no place for a window the run never showed, so that the first run that shows it
+// places it as a window with nothing stored.
+void tst_ProgramRun::aWindowNeverShownKeepsItsKeys_data()
+{
+    QTest::addColumn<bool>("early");
+    QTest::newRow("a run that ends normally") << false;
+    QTest::newRow("an end during the receiver search") << true;
+}
+
+void tst_ProgramRun::aWindowNeverShownKeepsItsKeys()
+{
+    QFETCH(bool, early);
+    ProgramRun run;
+    run.store->write(u"Halvering"_s, u"Solvenar"_s, u"RecordLog"_s, u"0"_s);
+    run.store->write(u"Halvering"_s, u"Solvenar"_s, u"ScheduleTop"_s, u"1950"_s);
+    SilentPorts ports;
+    if (early) {
+        QVERIFY(ports.add(run.dir.filePath(u"serial"_s), 3));
+        QVERIFY(run.start({u"/debug"_s, u"/port"_s, u"3"_s}, false));
+        QVERIFY2(QTest::qWaitFor([&] { return run.logHas(u"Debug: Try 1"_s); }, StartTimeoutMs),
+                 qPrintable(test::logMessages(run.logFile()).join(u'\n')));
+    } else {
+        QVERIFY(run.start());
+        QVERIFY2(run.recording(), qPrintable(test::logMessages(run.logFile()).join(u'\n')));
+    }
+    QVERIFY2(run.terminateAndTime() >= 0, "still running 15 s after the signal");
+    QCOMPARE(run.process.exitCode(), 0);
+    for (const QString &key : {u"ChannelTop"_s, u"ChannelLeft"_s, u"ChannelHeight"_s, u"LogTop"_s, u"LogLeft"_s,
+                               u"LogHeight"_s, u"LogWidth"_s, u"BigFormTop"_s, u"BigFormLeft"_s, u"ConfigTop"_s,
+                               u"ConfigLeft"_s, u"ScheduleLeft"_s})
+        QVERIFY2(run.setting(key) == u"<none>"_s, qPrintable(key + u"="_s + run.setting(key)));
+    QCOMPARE(run.setting(u"ScheduleTop"_s), u"1950"_s);
+    // The main window was shown in a run that ended normally, and keeps its place.
+    QCOMPARE(run.setting(u"MainTop"_s), u"1500"_s);
+    QCOMPARE(run.setting(u"MainLeft"_s), u"1500"_s);
 }
 
 QTEST_MAIN(tst_ProgramRun)

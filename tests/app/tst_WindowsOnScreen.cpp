@@ -274,6 +274,14 @@ const QString Lists = u"Solvenar Grab/Kill Lists"_s;
 const QString Configuration = u"Solvenar Configuration"_s;
 const QStringList Companions{Listing, Log, Now, Scheduler, Presets, Lists, Configuration};
 
+// The keys in which a window that saves its place keeps it.
+const QStringList PlaceKeys{u"ChannelTop"_s,       u"ChannelLeft"_s,    u"ChannelHeight"_s,   u"LogTop"_s,
+                            u"LogLeft"_s,          u"LogHeight"_s,      u"LogWidth"_s,        u"BigFormTop"_s,
+                            u"BigFormLeft"_s,      u"BigFormHeight"_s,  u"BigFormWidth"_s,    u"ScheduleTop"_s,
+                            u"ScheduleLeft"_s,     u"DateSelectTop"_s,  u"DateSelectLeft"_s,  u"PresetTop"_s,
+                            u"PresetLeft"_s,       u"RestrictListTop"_s, u"RestrictListLeft"_s, u"ConfigTop"_s,
+                            u"ConfigLeft"_s,       u"MixerTop"_s,       u"MixerLeft"_s};
+
 // A frame larger than the screen cannot lie on it whole: its top-left corner does, and the window
 // manager may nudge it.
 bool fits(const QRect &frame)
@@ -310,6 +318,8 @@ private slots:
     void everyWindowReopensWhereItWasClosed();
     void theFirstScreenShowsTheWholeMainWindow();
     void aRestoredFrameLiesWhollyOnTheScreen();
+    void aWindowNeverShownKeepsItsKeys();
+    void aWindowStoredFlushAgainstAnEdgeReopensThere();
 
 private:
     test::TestSoundCard m_card;
@@ -461,6 +471,136 @@ void tst_WindowsOnScreen::aRestoredFrameLiesWhollyOnTheScreen()
             QVERIFY2(onScreen(frame), qPrintable(text(frame)));
         }
         QVERIFY(user.end());
+    }
+}
+
+// A new user: the listing and the log are off, so the first runs never show them. Their keys stay
+// absent, and the run that first shows them places them as windows with nothing stored: beside the
+// main window, not over its buttons.
+void tst_WindowsOnScreen::aWindowNeverShownKeepsItsKeys()
+{
+    Desktop desktop;
+    QVERIFY2(desktop.start(), "Xvfb with openbox did not start");
+    User user;
+    user.write(u"ChannelListing"_s, u"0"_s);
+    user.write(u"RecordLog"_s, u"0"_s);
+    for (const QString &key : PlaceKeys)
+        QCOMPARE(user.setting(key), u"<none>"_s);
+
+    QVERIFY(user.start(desktop));
+    QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
+    QVERIFY(!user.mainWindow(desktop, Companions).isEmpty());
+    QVERIFY(user.end());
+    for (const QString &key : PlaceKeys)
+        QVERIFY2(user.setting(key) == u"<none>"_s, qPrintable(key + u"="_s + user.setting(key)));
+    QCOMPARE(user.stored(u"Main"_s), QPoint(100, 100));
+
+    user.write(u"ChannelListing"_s, u"1"_s);
+    user.write(u"RecordLog"_s, u"1"_s);
+    QVERIFY(user.start(desktop));
+    QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
+    const QString main = user.mainWindow(desktop, Companions);
+    const QString listing = user.window(desktop, Listing);
+    const QString log = user.window(desktop, Log);
+    QVERIFY(!main.isEmpty() && !listing.isEmpty() && !log.isEmpty());
+    QTest::qWait(500);
+    desktop.screenshot(u"never-shown-then-shown"_s);
+    const QRect mainFrame = desktop.frame(main);
+    QCOMPARE(mainFrame.topLeft(), QPoint(100, 100));
+    std::map<QString, QRect> frames;
+    for (const auto &[window, name] : {std::pair{listing, u"Channel"_s}, std::pair{log, u"Log"_s}}) {
+        frames[name] = desktop.frame(window);
+        QVERIFY2(onScreen(frames[name]), qPrintable(name + u" "_s + text(frames[name])));
+        QVERIFY2(!frames[name].intersects(mainFrame),
+                 qPrintable(name + u" "_s + text(frames[name]) + u" over "_s + text(mainFrame)));
+    }
+    QVERIFY(user.end());
+    // Shown now, so kept where they were; the windows still never shown keep nothing.
+    QCOMPARE(user.stored(u"Channel"_s), frames[u"Channel"_s].topLeft());
+    QCOMPARE(user.stored(u"Log"_s), frames[u"Log"_s].topLeft());
+    for (const QString &key : PlaceKeys)
+        if (!key.startsWith(u"Channel"_s) && !key.startsWith(u"Log"_s))
+            QVERIFY2(user.setting(key) == u"<none>"_s, qPrintable(key + u"="_s + user.setting(key)));
+}
+
+// Every window stored flush against an edge of the screen (its frame touching the edge) opens there
+// exactly, run after run: fitted by its own frame and size, not by another window's.
+void tst_WindowsOnScreen::aWindowStoredFlushAgainstAnEdgeReopensThere()
+{
+    Desktop desktop;
+    QVERIFY2(desktop.start(), "Xvfb with openbox did not start");
+    User user;
+    const std::map<QString, QPoint> middle{{u"Main"_s, {100, 100}},    {u"Channel"_s, {700, 60}},
+                                           {u"Log"_s, {40, 500}},      {u"BigForm"_s, {500, 300}},
+                                           {u"Schedule"_s, {60, 80}},  {u"Preset"_s, {300, 120}},
+                                           {u"RestrictList"_s, {100, 150}}, {u"Config"_s, {200, 100}}};
+    for (const auto &[name, point] : middle) {
+        user.write(name + u"Top"_s, QString::number(point.y() * 15));
+        user.write(name + u"Left"_s, QString::number(point.x() * 15));
+    }
+    user.write(u"ChannelListing"_s, u"1"_s);
+    user.write(u"RecordLog"_s, u"1"_s);
+    user.write(u"SolvenarNow"_s, u"1"_s);
+    const std::map<QString, QString> shownAtStart{{u"Channel"_s, Listing}, {u"Log"_s, Log}, {u"BigForm"_s, Now}};
+    // Opened through the main window's menu; the scheduler after the now-playing window was shown.
+    const QList<std::tuple<QString, QString, QString>> opened{{Scheduler, u"Schedule"_s, u"ctrl+t"_s},
+                                                             {Lists, u"RestrictList"_s, u"ctrl+q"_s},
+                                                             {Presets, u"Preset"_s, u"ctrl+b"_s},
+                                                             {Configuration, u"Config"_s, u"ctrl+g"_s}};
+    // Which edges each window's frame is put against: right, bottom, left, top.
+    const std::map<QString, std::pair<Qt::Edges, Qt::Edges>> edges{
+        {u"Main"_s, {Qt::RightEdge, Qt::TopEdge}},         {u"Channel"_s, {Qt::LeftEdge, Qt::BottomEdge}},
+        {u"Log"_s, {Qt::RightEdge, Qt::BottomEdge}},       {u"BigForm"_s, {Qt::RightEdge, Qt::TopEdge}},
+        {u"Schedule"_s, {Qt::LeftEdge, Qt::BottomEdge}},   {u"Preset"_s, {Qt::LeftEdge, Qt::TopEdge}},
+        {u"RestrictList"_s, {Qt::RightEdge, Qt::BottomEdge}}, {u"Config"_s, {Qt::RightEdge, Qt::BottomEdge}}};
+
+    std::map<QString, QSize> sizes;
+    std::map<QString, QPoint> flush;
+    for (int run = 0; run < 4; ++run) {
+        QVERIFY(user.start(desktop));
+        QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
+        const QString main = user.mainWindow(desktop, Companions);
+        QVERIFY(!main.isEmpty());
+        std::map<QString, QRect> frames{{u"Main"_s, desktop.frame(main)}};
+        for (const auto &[name, title] : shownAtStart) {
+            const QString window = user.window(desktop, title);
+            QVERIFY2(!window.isEmpty(), qPrintable(title));
+            frames[name] = desktop.frame(window);
+        }
+        for (const auto &[title, name, keys] : opened) {
+            QVERIFY(desktop.keyTo(main, keys));
+            const QString window = user.window(desktop, title);
+            QVERIFY2(!window.isEmpty(), qPrintable(title + u" not among: "_s + titles(desktop, user.process)));
+            QTest::qWait(300);
+            frames[name] = desktop.frame(window);
+            desktop.screenshot(u"flush-%1-%2"_s.arg(name).arg(run));
+            QVERIFY(desktop.keyTo(window, u"alt+F4"_s));
+            QVERIFY2(user.gone(desktop, title), qPrintable(title));
+            QTest::qWait(500);
+        }
+        for (const auto &[name, frame] : frames) {
+            if (run == 0) {
+                sizes[name] = frame.size();
+                QVERIFY2(fits(frame), qPrintable(name + u" "_s + text(frame)));
+            } else {
+                QCOMPARE(frame.size(), sizes[name]);
+                const QString stored = text(QRect(flush[name], frame.size()));
+                QVERIFY2(frame.topLeft() == flush[name], qPrintable(name + u" at "_s + text(frame) + u", stored "_s + stored));
+            }
+        }
+        QVERIFY(user.end());
+        if (run == 0) {
+            for (const auto &[name, size] : sizes) {
+                const auto [horizontal, vertical] = edges.at(name);
+                flush[name] = QPoint(horizontal == Qt::LeftEdge ? 0 : Screen.width() - size.width(),
+                                     vertical == Qt::TopEdge ? 0 : Screen.height() - size.height());
+                user.write(name + u"Top"_s, QString::number(flush[name].y() * 15));
+                user.write(name + u"Left"_s, QString::number(flush[name].x() * 15));
+            }
+        } else {
+            for (const auto &[name, point] : flush)
+                QCOMPARE(user.stored(name), point);
+        }
     }
 }
 

@@ -297,6 +297,7 @@ void tst_frmMixer::positionIsKeptInNormalStateOnly()
     // There, or moved in the least that puts the whole window on the screen.
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(w->pos(), placement::fitted(QRect(QPoint(200, 100), w->frameGeometry().size()), available).topLeft());
+    w->show();
     w->move(300, 150);
     w->close();
     QTRY_VERIFY(guard.isNull()); // closing destroys it

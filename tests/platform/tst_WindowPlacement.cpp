@@ -2,7 +2,14 @@
 // beside the main window rather than over it.
 #include "platform/WindowPlacement.h"
 
+#include <QApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace solvenar;
 using namespace solvenar::placement;
@@ -12,6 +19,32 @@ namespace {
 QString text(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Wants more room than Qt gives a window it sizes itself (two thirds of the screen at most).
+class Wide : public QWidget
+{
+public:
+    QSize sizeHint() const override { return {2000, 300}; }
+    QSize minimumSizeHint() const override { return {100, 50}; }
+};
+
+// The windows by how they get their size: set by the program, left to Qt, fixed by their content.
+std::unique_ptr<QWidget> window(const QString &kind)
+{
+    auto window = std::make_unique<QWidget>();
+    if (kind == QLatin1String("sized")) {
+        window->resize(300, 200);
+    } else if (kind == QLatin1String("left to Qt")) {
+        (new QVBoxLayout(window.get()))->addWidget(new Wide);
+    } else {
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto *content = new QWidget;
+        content->setFixedSize(250, 150);
+        layout->addWidget(content);
+    }
+    return window;
 }
 
 } // namespace
@@ -29,6 +62,9 @@ private slots:
     void aWindowThatMayShrinkIsMadeSmallerRatherThanCoverTheMainWindow_data();
     void aWindowThatMayShrinkIsMadeSmallerRatherThanCoverTheMainWindow();
     void twipsArePixelsTimesFifteen();
+    void aFrameStoredFlushAgainstAnEdgeOpensExactlyThere_data();
+    void aFrameStoredFlushAgainstAnEdgeOpensExactlyThere();
+    void onlyAWindowShownInTheRunHasAPlaceToSave();
 };
 
 void tst_WindowPlacement::aFrameIsMovedWhollyOntoTheScreen_data()
@@ -147,6 +183,80 @@ void tst_WindowPlacement::twipsArePixelsTimesFifteen()
 {
     QCOMPARE(twipsToPixels(1500), 100);
     QCOMPARE(pixelsToTwips(100), 1500);
+}
+
+void tst_WindowPlacement::aFrameStoredFlushAgainstAnEdgeOpensExactlyThere_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Qt::Edges>("edges");
+    for (const char *kind : {"sized", "left to Qt", "fixed"}) {
+        QTest::addRow("%s, right", kind) << QString::fromLatin1(kind) << Qt::Edges(Qt::RightEdge);
+        QTest::addRow("%s, bottom", kind) << QString::fromLatin1(kind) << Qt::Edges(Qt::BottomEdge);
+        QTest::addRow("%s, left", kind) << QString::fromLatin1(kind) << Qt::Edges(Qt::LeftEdge);
+        QTest::addRow("%s, top", kind) << QString::fromLatin1(kind) << Qt::Edges(Qt::TopEdge);
+        QTest::addRow("%s, bottom right", kind) << QString::fromLatin1(kind) << (Qt::BottomEdge | Qt::RightEdge);
+    }
+}
+
+// A frame that lies wholly on the screen, touching its edges, is not moved: the fit takes the size
+// and the frame the window has when shown, not the size it asks for.
+void tst_WindowPlacement::aFrameStoredFlushAgainstAnEdgeOpensExactlyThere()
+{
+    QFETCH(QString, kind);
+    QFETCH(Qt::Edges, edges);
+    QSize frame;
+    {
+        const std::unique_ptr<QWidget> shown = window(kind);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        frame = shown->frameGeometry().size();
+    }
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(frame.width() <= available.width() && frame.height() <= available.height(), qPrintable(kind));
+    const QPoint flush(edges & Qt::LeftEdge    ? available.left()
+                       : edges & Qt::RightEdge ? available.right() + 1 - frame.width()
+                                               : available.center().x() - frame.width() / 2,
+                       edges & Qt::TopEdge      ? available.top()
+                       : edges & Qt::BottomEdge ? available.bottom() + 1 - frame.height()
+                                                : available.center().y() - frame.height() / 2);
+
+    const std::unique_ptr<QWidget> restored = window(kind);
+    restorePosition(*restored, pixelsToTwips(flush.y()), pixelsToTwips(flush.x()));
+    restored->show();
+    QVERIFY(QTest::qWaitForWindowExposed(restored.get()));
+    QCOMPARE(restored->frameGeometry(), QRect(flush, frame));
+    const std::optional<TopLeft> saved = savedPosition(*restored);
+    QVERIFY(saved);
+    QCOMPARE(QPoint(saved->left, saved->top), QPoint(pixelsToTwips(flush.x()), pixelsToTwips(flush.y())));
+}
+
+void tst_WindowPlacement::onlyAWindowShownInTheRunHasAPlaceToSave()
+{
+    QWidget never;
+    never.resize(200, 100);
+    restorePosition(never, 1500, 1500);
+    QVERIFY(!savedPosition(never));
+
+    // Shown and hidden again before the program let events run: never on the screen.
+    QWidget setUp;
+    setUp.resize(200, 100);
+    setUp.show();
+    setUp.hide();
+    QCoreApplication::processEvents();
+    QVERIFY(!savedPosition(setUp));
+
+    QWidget showing;
+    showing.resize(200, 100);
+    showing.move(30, 40);
+    showing.show();
+    QCOMPARE(savedPosition(showing)->left, 450);
+
+    // Hidden since, as the companion windows are before the close saves their places.
+    QVERIFY(QTest::qWaitForWindowExposed(&showing));
+    showing.hide();
+    const std::optional<TopLeft> kept = savedPosition(showing);
+    QVERIFY(kept);
+    QCOMPARE(QPoint(kept->left, kept->top), QPoint(450, 600));
 }
 
 QTEST_MAIN(tst_WindowPlacement)
