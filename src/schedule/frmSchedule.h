@@ -106,6 +106,8 @@ protected:
 
 private:
     void createControls();
+    // The window no wider than the screen it opens on, however wide the station names.
+    void fitScreen();
     void fillLists(const ChannelGrid *channels);
     void Form_Load();
     void loadRow(int index);
