@@ -3,6 +3,7 @@
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -43,16 +44,28 @@ void narrowToFitAt(QWidget &window, int topTwips, int leftTwips)
     const QScreen *screen = QGuiApplication::screenAt(corner);
     if (!screen)
         return;
+    // A window its layout keeps at one size is only moved.
+    if (QLayout *layout = window.layout()) {
+        if (layout->sizeConstraint() == QLayout::SetFixedSize)
+            return;
+        layout->activate();
+    }
+    if (window.minimumWidth() >= window.maximumWidth())
+        return;
     // Made first: a platform that knows its frames tells them from then on.
     if (!window.testAttribute(Qt::WA_WState_Created))
         window.winId();
     const QMargins margins = frameOf(window);
     const int sides = margins.left() + margins.right();
-    const QRect frame(corner, QSize(window.width() + sides, window.height()));
+    // The size it has, or will be given when first shown.
+    QSize size = window.size();
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized) && window.sizeHint().isValid())
+        size = window.sizeHint().expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+    const QRect frame(corner, QSize(size.width() + sides, size.height()));
     const int least = std::max(window.minimumWidth(), window.minimumSizeHint().width()) + sides;
     const QRect narrowed = narrowedToFit(frame, least, screen->availableGeometry());
     if (narrowed.width() != frame.width())
-        window.resize(narrowed.width() - sides, window.height());
+        window.resize(narrowed.width() - sides, size.height());
 }
 
 } // namespace solvenar::placement
