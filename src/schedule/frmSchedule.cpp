@@ -21,10 +21,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -219,8 +222,12 @@ void frmSchedule::createControls()
     buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdSave);
 
+    m_rowsArea = new QWidget(this);
+    m_rowsArea->setObjectName(QStringLiteral("rows"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_rowsArea->setLayout(grid);
     auto *outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addWidget(m_rowsArea);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -237,12 +244,45 @@ void frmSchedule::fitScreen()
     const QScreen *screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen || !layout())
         return;
-    const QMargins frame = placement::EstimatedFrame;
+    // The frame the desktop draws around the main window, else an estimate of it.
+    const QWindow *shown = main ? main->windowHandle() : nullptr;
+    const QMargins frame = shown && !shown->frameMargins().isNull() ? shown->frameMargins() : placement::EstimatedFrame;
     const int room = screen->availableGeometry().width() - frame.left() - frame.right();
     layout()->activate();
     const int excess = sizeHint().width() - room;
-    if (excess <= 0)
-        return;
+    if (excess > 0)
+        narrowChannelLists(excess);
+    const int roomHeight = screen->availableGeometry().height() - frame.top() - frame.bottom();
+    if (sizeHint().height() > roomHeight)
+        scrollRows(roomHeight);
+}
+
+void frmSchedule::scrollRows(int height)
+{
+    // Too tall for the screen: the rows scroll, Cancel and Save stay in view below them. The window
+    // may be made taller again, up to all of its rows.
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    const int fullHeight = sizeHint().height();
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("rowsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int rowsWidth = m_rowsArea->sizeHint().width();
+    delete outer->replaceWidget(m_rowsArea, scroll);
+    scroll->setWidget(m_rowsArea);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(rowsWidth + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumHeight(m_rows[0].cboChannel->sizeHint().height() * 4);
+    outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    outer->activate();
+    setMinimumWidth(minimumSizeHint().width());
+    setMaximumSize(minimumSizeHint().width(), fullHeight);
+    resize(minimumSizeHint().width(), height);
+}
+
+void frmSchedule::narrowChannelLists(int excess)
+{
     // The channel lists give up what the window is too wide by: they show fewer characters of a
     // station name, and the whole name in their list and tool tip. Still the channel number and a
     // few letters show.

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +64,7 @@ private slots:
     void closingWhileQuittingAlwaysCloses();
     void failedWriteSaysSoAndStaysOpen();
     void wideStationNamesKeepTheWindowOnTheScreen();
+    void aScreenTooLowForAllRowsScrollsThem();
 
 private:
     frmSchedule &open();
@@ -484,6 +487,35 @@ void tst_frmSchedule::wideStationNamesKeepTheWindowOnTheScreen()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), channel->currentText() + QStringLiteral("\nSelect the channel to record from"));
     QToolTip::hideText();
+}
+
+// At a font too large for all ten rows on the screen: the rows scroll, Cancel and Save stay in view.
+void tst_frmSchedule::aScreenTooLowForAllRowsScrollsThem()
+{
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.8);
+    QApplication::setFont(larger);
+    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+    frmSchedule &w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    // (The test's screen is square: how wide the window may be is judged on a real one.)
+    const QRect available = w.screen()->availableGeometry();
+    QVERIFY2(w.frameGeometry().top() >= available.top() && w.frameGeometry().bottom() <= available.bottom(),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
+                            .arg(w.frameGeometry().x()).arg(w.frameGeometry().y())));
+    for (QWidget *button : {static_cast<QWidget *>(w.cmdCancel), static_cast<QWidget *>(w.cmdSave)})
+        QVERIFY(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size())));
+    auto *scroll = w.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    // The last row is reached by scrolling, whole in width.
+    QWidget *last = w.row(frmSchedule::Rows - 1).chkKill;
+    scroll->ensureWidgetVisible(last);
+    QCoreApplication::processEvents();
+    const QRect seen(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(scroll->viewport()->rect().contains(seen));
+    QVERIFY(scroll->viewport()->width() >= scroll->widget()->width());
 }
 
 QTEST_MAIN(tst_frmSchedule)
