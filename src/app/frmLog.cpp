@@ -12,6 +12,7 @@
 #include "platform/WaitCursor.h"
 #include "platform/WindowPlacement.h"
 #include "receiver/AppState.h"
+#include "receiver/TextFields.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -154,10 +156,10 @@ frmLog::~frmLog() = default;
 
 int frmLog::defaultWidth() const
 {
-    // A kept song's line as it usually reads, with a mid-length artist and title.
-    static const QString typical = QStringLiteral(
-        "Dec 15, 2026 21:48:05 Recorded: Channel 45  \"Iron Hill - Thunder Road\"  Song length: 3:45 "
-        "MP3 160 kbps 44100 Hz Joint Stereo");
+    // A kept song's line with a full artist and title, as the receiver sends its longest.
+    static const QString typical = QStringLiteral("Dec 15, 2026 21:48:05 Recorded: Channel 245  \"")
+                                   + textfields::full() + QStringLiteral(" - ") + textfields::full()
+                                   + QStringLiteral("\"  Song length: 3:45 MP3 160 kbps 44100 Hz Joint Stereo");
     QStyleOptionViewItem option;
     option.initFrom(m_list);
     option.features |= QStyleOptionViewItem::HasDisplay;
@@ -165,8 +167,14 @@ int frmLog::defaultWidth() const
     const int line = m_list->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), m_list).width();
     const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list->verticalScrollBar());
     const QMargins margins = layout()->contentsMargins();
+    const int wanted = std::max(px(DefaultWidthTwips), line + 2 * m_list->frameWidth() + bar + margins.left() + margins.right());
+    // Never wider than the screen: the line then scrolls sideways.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    const QMargins frame = placement::EstimatedFrame;
     return std::max(px(DefaultWidthTwips),
-                    line + 2 * m_list->frameWidth() + bar + margins.left() + margins.right());
+                    std::min(wanted, screen->availableGeometry().width() - frame.left() - frame.right()));
 }
 
 void frmLog::DoLog(const QString &text)

@@ -20,6 +20,10 @@ public:
 
     explicit frmSplash(QWidget *parent = nullptr);
 
+    // The picture's size: its design size, or larger where the font needs more room to show the
+    // program's name, its version line and the web site whole.
+    static QSize pictureSize();
+
     // Where the splash shows: the middle of the primary screen's free area, a little above centre,
     // so that the please-wait window has room below it.
     static QRect placement();

@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SystemSound.h"
 #include "platform/WindowPlacement.h"
+#include "platform/WindowRoom.h"
 #include "receiver/AppState.h"
 #include "receiver/TextFields.h"
 #include "receiver/Tuning.h"
@@ -53,9 +54,10 @@ frmChannels::frmChannels(AppState &state, MainWindow &main, SystemSound &sound, 
     setWindowTitle(QStringLiteral("Solvenar Channels"));
     m_keys->watch(m_grid);
 
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     fitColumns();
     setMinimumHeight(px(MinHeightTwips));
-    resize(width(), px(DefaultHeightTwips));
+    resize(maximumWidth(), px(DefaultHeightTwips));
     m_grid->setGeometry(rect());
 
     m_tmrChannelChange.setInterval(timing::ChannelChangeDelayMs);
@@ -134,7 +136,13 @@ void frmChannels::fitColumns()
     for (const int n : need)
         needed += n;
     const int windowWidth = std::max(px(WidthTwips), needed);
-    setFixedWidth(windowWidth);
+    // Narrower where the screen has no room for all of it (its columns then scroll sideways), but
+    // never so narrow that the channel and its station name cannot be read.
+    const bool wasFull = !testAttribute(Qt::WA_Resized) || width() >= maximumWidth();
+    setMinimumWidth(std::min(windowWidth, chrome + need[0] + need[1]));
+    setMaximumWidth(windowWidth);
+    if (wasFull)
+        resize(windowWidth, height());
 
     // The text columns share the room that is left, equally where their titles allow.
     const int room = windowWidth - chrome - need[0];
@@ -318,8 +326,11 @@ void frmChannels::restorePosition()
     const int left = whole(twips(QStringLiteral("ChannelLeft"), placement::pixelsToTwips(x())));
     const int height = whole(twips(QStringLiteral("ChannelHeight"), DefaultHeightTwips));
     resize(placement::withinDesktop(QSize(width(), std::max(placement::twipsToPixels(height), px(MinHeightTwips)))));
-    if (settings->value(QStringLiteral("ChannelTop")) || settings->value(QStringLiteral("ChannelLeft")))
+    if (settings->value(QStringLiteral("ChannelTop")) || settings->value(QStringLiteral("ChannelLeft"))) {
+        // Narrower rather than moved back over the main window, where it was made so to fit.
+        placement::narrowToFitAt(*this, top, left);
         placement::restorePosition(*this, top, left);
+    }
     else
         placement::placeUnstored(*this, m_main.window());
 }

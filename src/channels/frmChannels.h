@@ -21,7 +21,8 @@ class frmChannels : public QWidget, public ChannelListing
     Q_OBJECT
 public:
     // Window geometry in twips. The window is wider than its default width only when the font
-    // needs more room to show every column whole.
+    // needs more room to show every column whole; it is narrower (its columns scrolling sideways)
+    // where the screen beside the main window has no room for all of it.
     static constexpr int WidthTwips = 8565;
     static constexpr int MinHeightTwips = 2000;
     static constexpr int DefaultHeightTwips = 7000;
@@ -74,8 +75,9 @@ private:
     void tmrChannelChangeTimer();
     void refuse();
     void markColumn(int column, bool ascending);
-    // Column widths and the window's width from the font: three-digit channels, every title with its
-    // sort marker, and all five columns beside the vertical scroll bar.
+    // Column widths and the window's full width from the font: three-digit channels, every title with
+    // its sort marker, and all five columns beside the vertical scroll bar; the least width shows the
+    // channel and its station name.
     void fitColumns();
     void restorePosition();
     void savePosition();

@@ -6,6 +6,7 @@
 #include "config/MainWindow.h"
 #include "platform/ChannelGrid.h"
 #include "platform/SettingsStore.h"
+#include "platform/WholeEntryTip.h"
 #include "platform/WindowPlacement.h"
 #include "receiver/AppState.h"
 #include "receiver/TextFields.h"
@@ -75,6 +76,7 @@ void frmPresets::buildControls()
         list->setToolTip(QStringLiteral("Select the channel to associate with this preset button"));
         list->setMinimumWidth(entryWidth(*list));
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        tips::showWholeEntry(*list);
         // Only the user's choice is a change; the selections made while loading are not.
         connect(list, &QComboBox::activated, this, [this, i] {
             m_changed = true;

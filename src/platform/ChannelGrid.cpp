@@ -2,9 +2,11 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStringList>
+#include <QToolTip>
 
 #include <algorithm>
 #include <limits>
@@ -273,6 +275,32 @@ int ChannelGrid::headerWidthFor(int col, const QString &title)
     const int width = horizontalHeader()->sectionSizeHint(col);
     item->setText(shown);
     return width;
+}
+
+QString ChannelGrid::cutTextAt(const QPoint &viewportPoint) const
+{
+    const QModelIndex at = indexAt(viewportPoint);
+    if (!at.isValid())
+        return {};
+    const QString text = at.data(Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty() || cellWidthFor(text) <= columnWidth(at.column()))
+        return {};
+    return text.trimmed();
+}
+
+bool ChannelGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableWidget::viewportEvent(event);
+    const auto *help = static_cast<const QHelpEvent *>(event);
+    const QString tip = cutTextAt(help->pos());
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(indexAt(help->pos())));
+    }
+    return true;
 }
 
 void ChannelGrid::fitRowsToFont()

@@ -48,6 +48,9 @@ public:
     // pixels at the grid's font and style.
     int cellWidthFor(const QString &text) const;
     int headerWidthFor(int col, const QString &title);
+    // The tool tip of the cell at a point of the viewport: the cell's whole text where its column
+    // is too narrow to show it (an ellipsis stands for the rest), else none.
+    QString cutTextAt(const QPoint &viewportPoint) const;
 
     // Appends one row; the text's cells are separated by tab characters.
     void AddItem(const QString &text);
@@ -84,6 +87,7 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,

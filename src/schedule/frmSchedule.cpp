@@ -5,7 +5,9 @@
 #include "platform/ChannelGrid.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "platform/WholeEntryTip.h"
 #include "platform/WindowPlacement.h"
+#include "receiver/TextFields.h"
 #include "receiver/AppState.h"
 #include "schedule/ScheduleValidation.h"
 #include "schedule/frmDateSelect.h"
@@ -14,11 +16,18 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -85,6 +94,18 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, const QString &
     return button;
 }
 
+// The width a channel list needs to show an entry: by default the highest channel number and a
+// full station name.
+int channelEntryWidth(const QComboBox &list, const QString &widest = QStringLiteral("255 - ") + textfields::full())
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = false;
+    option.frame = true;
+    const QSize text(list.fontMetrics().horizontalAdvance(widest), list.fontMetrics().height());
+    return list.style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, &list).width();
+}
+
 QString boxText(const QCheckBox *box)
 {
     return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -102,6 +123,7 @@ frmSchedule::frmSchedule(MainWindow &main, AppState &state, Clock &clock, const 
     setWindowTitle(QStringLiteral("Solvenar Scheduler"));
     createControls();
     fillLists(channels);
+    fitScreen();
     Form_Load();
     m_main.windowLoaded(objectName(), this);
 }
@@ -128,6 +150,11 @@ void frmSchedule::createControls()
         r.cmdClear = makeButton(this, QStringLiteral("Clear"), QStringLiteral("Clear this schedule entry"), 615);
         r.chkEnabled = makeBox(this, QStringLiteral("On"), QStringLiteral("Enable this schedule entry"));
         r.cboChannel = makeList(this, QStringLiteral("Select the channel to record from"), 2000);
+        // Shows a full station name of usual letters; a wider one is cut in the box, whole in its
+        // list and tool tip, so that the window keeps to the screen whatever the receiver sends.
+        r.cboChannel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        r.cboChannel->setMinimumWidth(std::max(r.cboChannel->minimumWidth(), channelEntryWidth(*r.cboChannel)));
+        tips::showWholeEntry(*r.cboChannel);
         r.cmdStartDate = makeButton(this, QString(), QStringLiteral("Click to change the date the recording will begin"),
                                     1515);
         r.cboStartHour = makeList(this, QStringLiteral("Select the hour of the start time"), 585);
@@ -195,8 +222,12 @@ void frmSchedule::createControls()
     buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdSave);
 
+    m_rowsArea = new QWidget(this);
+    m_rowsArea->setObjectName(QStringLiteral("rows"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_rowsArea->setLayout(grid);
     auto *outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addWidget(m_rowsArea);
     outer->addLayout(buttons);
     outer->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -205,6 +236,61 @@ void frmSchedule::createControls()
     // Esc presses Cancel.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, cmdCancel, &QPushButton::click);
+}
+
+void frmSchedule::fitScreen()
+{
+    const QWidget *main = m_main.window();
+    const QScreen *screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen || !layout())
+        return;
+    // The frame the desktop draws around the main window, else an estimate of it.
+    const QWindow *shown = main ? main->windowHandle() : nullptr;
+    const QMargins frame = shown && !shown->frameMargins().isNull() ? shown->frameMargins() : placement::EstimatedFrame;
+    const int room = screen->availableGeometry().width() - frame.left() - frame.right();
+    layout()->activate();
+    const int excess = sizeHint().width() - room;
+    if (excess > 0)
+        narrowChannelLists(excess);
+    const int roomHeight = screen->availableGeometry().height() - frame.top() - frame.bottom();
+    if (sizeHint().height() > roomHeight)
+        scrollRows(roomHeight);
+}
+
+void frmSchedule::scrollRows(int height)
+{
+    // Too tall for the screen: the rows scroll, Cancel and Save stay in view below them. The window
+    // may be made taller again, up to all of its rows.
+    auto *outer = static_cast<QVBoxLayout *>(layout());
+    const int fullHeight = sizeHint().height();
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("rowsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int rowsWidth = m_rowsArea->sizeHint().width();
+    delete outer->replaceWidget(m_rowsArea, scroll);
+    scroll->setWidget(m_rowsArea);
+    scroll->setWidgetResizable(true);
+    scroll->setMinimumWidth(rowsWidth + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setMinimumHeight(m_rows[0].cboChannel->sizeHint().height() * 4);
+    outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    outer->activate();
+    setMinimumWidth(minimumSizeHint().width());
+    setMaximumSize(minimumSizeHint().width(), fullHeight);
+    resize(minimumSizeHint().width(), height);
+}
+
+void frmSchedule::narrowChannelLists(int excess)
+{
+    // The channel lists give up what the window is too wide by: they show fewer characters of a
+    // station name, and the whole name in their list and tool tip. Still the channel number and a
+    // few letters show.
+    const QComboBox &first = *m_rows[0].cboChannel;
+    const int least = channelEntryWidth(first, QStringLiteral("255 - ") + textfields::full().left(4));
+    for (Row &r : m_rows)
+        r.cboChannel->setMinimumWidth(std::max(least, r.cboChannel->minimumWidth() - excess));
+    layout()->activate();
 }
 
 void frmSchedule::fillLists(const ChannelGrid *channels)

@@ -106,6 +106,11 @@ protected:
 
 private:
     void createControls();
+    // The window no wider and no taller than the screen it opens on, however wide the station names
+    // and large the font.
+    void fitScreen();
+    void narrowChannelLists(int excess);
+    void scrollRows(int height);
     void fillLists(const ChannelGrid *channels);
     void Form_Load();
     void loadRow(int index);
@@ -125,6 +130,7 @@ private:
     MainWindow &m_main;
     AppState &m_state;
     Clock &m_clock;
+    QWidget *m_rowsArea = nullptr;
     std::array<Row, Rows> m_rows{};
     std::array<schedule::StoredEntry, Rows> m_stored{};
     std::array<bool, Rows> m_touched{};

@@ -6,6 +6,7 @@
 #include "app/frmRadioID.h"
 #include "app/frmSolvenar.h"
 #include "app/frmSplash.h"
+#include "app/ProgramInfo.h"
 #include "platform/AppLog.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -52,6 +54,8 @@ private slots:
     void init();
     void theSplashClosesItselfAfterThreeSeconds();
     void thePleaseWaitWindowIsNotUnderTheSplash();
+    void theSplashShowsItsVersionWhole_data();
+    void theSplashShowsItsVersionWhole();
     void theAgreementNeedsTheTickedBox();
     void escapeDeclinesTheAgreement();
     void theAgreementOpensWithTheFocusOnItsBox();
@@ -102,6 +106,41 @@ void tst_SmallWindows::thePleaseWaitWindowIsNotUnderTheSplash()
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(wait.x()).arg(wait.y()).arg(wait.width()).arg(wait.height())));
     QVERIFY(screen.contains(wait.frameGeometry()));
     QVERIFY(screen.contains(splash->frameGeometry()));
+    splash->close();
+}
+
+void tst_SmallWindows::theSplashShowsItsVersionWhole_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("default font") << 1.0;
+    QTest::newRow("larger font") << 1.5;
+    QTest::newRow("largest font") << 2.0;
+}
+
+// The name, the version line and the web site whole at any font; the please-wait window still
+// clear of the picture.
+void tst_SmallWindows::theSplashShowsItsVersionWhole()
+{
+    QFETCH(double, scale);
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * scale);
+    QApplication::setFont(larger);
+    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+
+    frmPleaseWait wait;
+    wait.show();
+    auto *splash = new frmSplash;
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    // The version line begins 112 pixels in, as in the picture's design.
+    const QString line = u"Satellite radio recorder, version "_s + program::versionText();
+    const int needed = 112 + splash->fontMetrics().horizontalAdvance(line);
+    QVERIFY2(needed < splash->width(), qPrintable(u"%1 >= %2"_s.arg(needed).arg(splash->width())));
+    QVERIFY(splash->lblURL->geometry().left() >= 0);
+    QVERIFY(splash->rect().contains(splash->lblURL->geometry()));
+    QVERIFY(QTest::qWaitForWindowExposed(&wait));
+    QVERIFY(!wait.frameGeometry().intersects(splash->frameGeometry()));
     splash->close();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -320,6 +321,7 @@ private slots:
     void aRestoredFrameLiesWhollyOnTheScreen();
     void aWindowNeverShownKeepsItsKeys();
     void aWindowStoredFlushAgainstAnEdgeReopensThere();
+    void atALargerFontTheListingLeavesTheMainWindowFree();
 
 private:
     test::TestSoundCard m_card;
@@ -601,6 +603,49 @@ void tst_WindowsOnScreen::aWindowStoredFlushAgainstAnEdgeReopensThere()
             for (const auto &[name, point] : flush)
                 QCOMPARE(user.stored(name), point);
         }
+    }
+}
+
+// At a larger font the listing (and the log) have no room beside the main window at full width: they
+// are made narrower into the room there is, on the first screen and again when restored there.
+void tst_WindowsOnScreen::atALargerFontTheListingLeavesTheMainWindowFree()
+{
+    Desktop desktop;
+    QVERIFY2(desktop.start(), "Xvfb with openbox did not start");
+    qputenv("QT_FONT_DPI", "144");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    const auto usualFont = qScopeGuard([] {
+        qunsetenv("QT_FONT_DPI");
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+    });
+    User user;
+    user.receiver.setLineup(emulator::ReceiverEmulator::widened(test::lineup()));
+    user.remove(u"MainTop"_s);
+    user.remove(u"MainLeft"_s);
+    user.write(u"ChannelListing"_s, u"1"_s);
+    user.write(u"RecordLog"_s, u"1"_s);
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY(user.start(desktop));
+        // Not saved, the first run's configuration comes again.
+        const QString config = user.window(desktop, Configuration);
+        QVERIFY(!config.isEmpty());
+        QVERIFY(desktop.keyTo(config, u"alt+F4"_s));
+        QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
+        const QString listing = user.window(desktop, Listing);
+        const QString log = user.window(desktop, Log);
+        const QString main = user.mainWindow(desktop, Companions);
+        QVERIFY(!listing.isEmpty() && !log.isEmpty() && !main.isEmpty());
+        QTest::qWait(1000);
+        desktop.screenshot(u"larger-font-listing-%1"_s.arg(run));
+        const QRect mainFrame = desktop.frame(main);
+        for (const QString &window : {main, listing, log}) {
+            const QRect frame = desktop.frame(window);
+            QVERIFY2(onScreen(frame), qPrintable(text(frame)));
+            // Restored, the log keeps its stored width: its place is restored as any window's is.
+            if (window == listing || (window == log && run == 0))
+                QVERIFY2(!frame.intersects(mainFrame), qPrintable(text(frame) + u" over "_s + text(mainFrame)));
+        }
+        QVERIFY(user.end());
     }
 }
 

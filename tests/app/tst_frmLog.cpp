@@ -9,6 +9,7 @@
 #include "platform/WindowPlacement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -75,6 +77,7 @@ private slots:
     void damagedStoredSizeStaysWithinTheDesktop_data();
     void damagedStoredSizeStaysWithinTheDesktop();
     void ctrlKeysReachTheMainWindowsMenu();
+    void theDefaultWidthShowsARecordedLineWithFullFields();
 
 private:
     void writeLog(const QByteArray &bytes)
@@ -435,6 +438,33 @@ void tst_frmLog::ctrlKeysReachTheMainWindowsMenu()
     QTest::keyClick(&log->lstLog(), Qt::Key_R, Qt::ControlModifier);
     QTRY_COMPARE(record.count(), 1);
     QVERIFY(m_window->isActiveWindow());
+}
+
+void tst_frmLog::theDefaultWidthShowsARecordedLineWithFullFields()
+{
+    // A font at which the line fits the test's screen (800 pixels) but not the design width.
+    const QFont usual = QApplication::font();
+    QFont small = usual;
+    small.setPointSizeF(usual.pointSizeF() * 0.75);
+    QApplication::setFont(small);
+    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+    const QString recorded = S("Dec 15, 2026 21:48:05 Recorded: Channel 245  \"ABCDEFGHIJKLMNOP - ABCDEFGHIJKLMNOP\"  "
+                               "Song length: 3:45 MP3 160 kbps 44100 Hz Joint Stereo");
+    auto log = makeLog();
+    log->DoLog(recorded);
+    log->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log.get()));
+    QCoreApplication::processEvents();
+    QListWidget &list = log->lstLog();
+    QVERIFY2(list.fontMetrics().horizontalAdvance(recorded) > 7200 / 15, "the line fits the design width anyway");
+    QVERIFY2(list.horizontalScrollBar()->maximum() == 0,
+             qPrintable(QStringLiteral("%1 wide, scrolls by %2").arg(log->width()).arg(list.horizontalScrollBar()->maximum())));
+    log.reset();
+
+    // A stored width still wins.
+    m_window->Settings()->write(S("LogWidth"), S("7500"));
+    auto stored = makeLog();
+    QCOMPARE(stored->width(), 500);
 }
 
 QTEST_MAIN(tst_frmLog)

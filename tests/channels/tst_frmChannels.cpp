@@ -12,13 +12,16 @@
 #include "receiver/TextFields.h"
 #include "receiver/Tuning.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace solvenar;
 using solvenar::test::MainWindowForTests;
@@ -111,6 +114,8 @@ private slots:
     void fitsTheFontWithAFullLineUp();
     void textColumnsShowTheReceiversFullFields_data();
     void textColumnsShowTheReceiversFullFields();
+    void aCutFieldShowsWholeInItsToolTip();
+    void aStoredPlaceNearTheRightEdgeKeepsItsLeftEdgeNarrower();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -493,6 +498,58 @@ void tst_frmChannels::textColumnsShowTheReceiversFullFields()
                  qPrintable(QStringLiteral("column %1: %2 > %3").arg(c).arg(view.sizeHintForColumn(c)).arg(grid.columnWidth(c))));
     QVERIFY2(columns <= grid.viewport()->width(),
              qPrintable(QStringLiteral("%1 > %2").arg(columns).arg(grid.viewport()->width())));
+}
+
+void tst_frmChannels::aCutFieldShowsWholeInItsToolTip()
+{
+    Listing l(m_dir->path());
+    ChannelGrid &grid = l.window.grdChannels();
+    // The widest letters the receiver sends: wider than the columns are made for.
+    grid.AddItem(QStringLiteral("4\t WMWM MEW WOW MWM\t MWM WOMEN MOWERS\t WHOM WE MOW DOWN\t Decades"));
+    QVERIFY(QTest::qWaitForWindowExposed(&l.window));
+    QVERIFY(grid.cellWidthFor(grid.TextMatrix(1, 3)) > grid.columnWidth(3));
+    const auto tipAt = [&grid](int col) -> QString {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000))
+            return QStringLiteral("<tip stays>");
+        const QPoint at = grid.visualItemRect(grid.item(0, col)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &help);
+        return QTest::qWaitFor([] { return QToolTip::isVisible(); }, 1000) ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(3), QStringLiteral("WHOM WE MOW DOWN"));
+    QCOMPARE(tipAt(2), QStringLiteral("MWM WOMEN MOWERS"));
+    // A field shown whole has no tip.
+    QCOMPARE(tipAt(4), QString());
+    QCOMPARE(tipAt(0), QString());
+}
+
+void tst_frmChannels::aStoredPlaceNearTheRightEdgeKeepsItsLeftEdgeNarrower()
+{
+    Listing l(m_dir->path(), {4, 8});
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int full = l.window.width();
+    // Placed so by the first screen, beside a main window that left it less room than its width.
+    const QPoint stored(available.right() + 1 - full * 3 / 4, available.top() + 40);
+    l.main.settings.write(QStringLiteral("ChannelLeft"), QString::number(stored.x() * 15));
+    l.main.settings.write(QStringLiteral("ChannelTop"), QString::number(stored.y() * 15));
+    frmChannels again(l.state, l.main, l.sound);
+    again.FormSetup();
+    for (int n : {4, 8})
+        again.grdChannels().AddItem(QStringLiteral("%1\t S%1\t A%1\t T%1\t G%1").arg(n));
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCoreApplication::processEvents();
+    // Where it was, narrower, with its columns scrolling sideways; as wide again once there is room.
+    QCOMPARE(again.frameGeometry().topLeft(), stored);
+    QCOMPARE(again.frameGeometry().right(), available.right());
+    QVERIFY(again.width() < full);
+    QTRY_VERIFY(again.grdChannels().horizontalScrollBar()->isVisible());
+    QVERIFY(again.grdChannels().horizontalScrollBar()->maximum() > 0);
+    QVERIFY(again.minimumWidth() >= again.grdChannels().columnWidth(0) + again.grdChannels().columnWidth(1));
+    again.resize(full + 100, again.height());
+    QCOMPARE(again.width(), full);
+    QTRY_VERIFY(!again.grdChannels().horizontalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(tst_frmChannels)

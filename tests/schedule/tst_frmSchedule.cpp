@@ -1,12 +1,18 @@
 // The schedule editor as a user meets it: what it loads, what its rows do when edited, what Save
 // writes or refuses, and how it closes.
 #include "platform/Clock.h"
+#include "platform/WholeEntryTip.h"
 #include "receiver/AppState.h"
 #include "schedule/ScheduleTestMain.h"
 #include "schedule/frmDateSelect.h"
 #include "schedule/frmSchedule.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -57,6 +63,8 @@ private slots:
     void closeQuestionAnswers();
     void closingWhileQuittingAlwaysCloses();
     void failedWriteSaysSoAndStaysOpen();
+    void wideStationNamesKeepTheWindowOnTheScreen();
+    void aScreenTooLowForAllRowsScrollsThem();
 
 private:
     frmSchedule &open();
@@ -450,6 +458,64 @@ void tst_frmSchedule::failedWriteSaysSoAndStaysOpen()
     QVERIFY(w.isVisible());
     QCOMPARE(w.Changed(), true);
     QCOMPARE(m_main->reloads, 0);
+}
+
+void tst_frmSchedule::wideStationNamesKeepTheWindowOnTheScreen()
+{
+    frmSchedule &usual = open();
+    QVERIFY(QTest::qWaitForWindowExposed(&usual));
+    const int usualWidth = usual.frameGeometry().width();
+    delete m_editor.data();
+
+    // The widest a receiver sends: full names of W and M, on channels of three digits. The window
+    // is no wider for them (whether it fits a screen at a larger font is judged on one).
+    test::fillGrid(*m_grid, {{255, QStringLiteral("WMWM MEW WOW MWM")}, {247, QStringLiteral("Wow Mmm Wave Mix")}});
+    put(1, QStringLiteral("ScheduleChannel"), QStringLiteral("255"));
+    frmSchedule &w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY2(w.frameGeometry().width() <= usualWidth,
+             qPrintable(QStringLiteral("%1 > %2").arg(w.frameGeometry().width()).arg(usualWidth)));
+
+    // A name the box cuts shows whole in its tool tip, above what the box is for.
+    QComboBox *channel = w.row(0).cboChannel;
+    QVERIFY(channel->currentText().startsWith(QStringLiteral("255 - ")));
+    QVERIFY(channel->currentText().endsWith(QStringLiteral("WMWM MEW WOW MWM")));
+    QVERIFY(tips::entryCut(*channel));
+    const QPoint at = channel->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, channel->mapToGlobal(at));
+    QApplication::sendEvent(channel, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), channel->currentText() + QStringLiteral("\nSelect the channel to record from"));
+    QToolTip::hideText();
+}
+
+// At a font too large for all ten rows on the screen: the rows scroll, Cancel and Save stay in view.
+void tst_frmSchedule::aScreenTooLowForAllRowsScrollsThem()
+{
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.8);
+    QApplication::setFont(larger);
+    const auto restore = qScopeGuard([&usual] { QApplication::setFont(usual); });
+    frmSchedule &w = open();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    // (The test's screen is square: how wide the window may be is judged on a real one.)
+    const QRect available = w.screen()->availableGeometry();
+    QVERIFY2(w.frameGeometry().top() >= available.top() && w.frameGeometry().bottom() <= available.bottom(),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(w.frameGeometry().width()).arg(w.frameGeometry().height())
+                            .arg(w.frameGeometry().x()).arg(w.frameGeometry().y())));
+    for (QWidget *button : {static_cast<QWidget *>(w.cmdCancel), static_cast<QWidget *>(w.cmdSave)})
+        QVERIFY(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size())));
+    auto *scroll = w.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    // The last row is reached by scrolling, whole in width.
+    QWidget *last = w.row(frmSchedule::Rows - 1).chkKill;
+    scroll->ensureWidgetVisible(last);
+    QCoreApplication::processEvents();
+    const QRect seen(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    QVERIFY(scroll->viewport()->rect().contains(seen));
+    QVERIFY(scroll->viewport()->width() >= scroll->widget()->width());
 }
 
 QTEST_MAIN(tst_frmSchedule)

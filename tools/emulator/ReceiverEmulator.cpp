@@ -240,6 +240,26 @@ QList<Channel> ReceiverEmulator::defaultLineup()
     };
 }
 
+QList<Channel> ReceiverEmulator::widened(QList<Channel> channels)
+{
+    // Each exactly 16 characters.
+    static const QString stations[] = {QStringLiteral("WMWM MEW WOW MWM"), QStringLiteral("Wow Mmm Wave Mix")};
+    static const QString genres[] = {QStringLiteral("MODERN WOW MUSIC"), QStringLiteral("Mellow Wave Mood")};
+    static const QString artists[] = {QStringLiteral("MWM WOMEN MOWERS"), QStringLiteral("Mam Wow Mew Wumm")};
+    static const QString titles[] = {QStringLiteral("WHOM WE MOW DOWN"), QStringLiteral("Whom We Mow Down")};
+    for (qsizetype i = 0; i < channels.size(); ++i) {
+        const size_t k = size_t(i % 2);
+        Channel &c = channels[i];
+        // The number ends the station name, so that every channel reads apart.
+        const QString number = QString::number(c.number);
+        c.station = stations[k].left(16 - number.size()) + number;
+        c.genre = genres[k];
+        c.artist = artists[k];
+        c.title = titles[k];
+    }
+    return channels;
+}
+
 void ReceiverEmulator::setLineup(const QList<Channel> &lineup)
 {
     std::lock_guard lock(d->mutex);

@@ -69,6 +69,9 @@ public:
 
     // --- the receiver ---
     static QList<Channel> defaultLineup();
+    // The line-up's channels with every text a full 16 characters of the widest letters (W and M, in
+    // capitals and in mixed case): the longest texts a receiver sends, for judging windows.
+    static QList<Channel> widened(QList<Channel> lineup);
     void setLineup(const QList<Channel> &lineup);
     QList<Channel> lineup() const;
     void setSong(int channel, const QString &artist, const QString &title);

@@ -1,5 +1,6 @@
 // solvenar-emulator: the receiver emulator from a shell.
-//   solvenar-emulator --dir <folder> [--com <n>] [--pace] [--rotate <seconds>] [--demo] [--radio-id <id>] [--quiet]
+//   solvenar-emulator --dir <folder> [--com <n>] [--pace] [--rotate <seconds>] [--demo] [--wide] [--radio-id <id>]
+//                     [--quiet]
 // Links the emulated receiver as <folder>/COM<n>; run the program with SOLVENAR_SERIAL_DIR=<folder>.
 // Prints every frame it receives with a time stamp; ends on SIGINT or SIGTERM.
 
@@ -40,8 +41,10 @@ int main(int argc, char *argv[])
                                      QStringLiteral("id"));
     const QCommandLineOption demo(QStringLiteral("demo"),
                                   QStringLiteral("Every channel plays made-up songs of 30 to 60 seconds."));
+    const QCommandLineOption wide(QStringLiteral("wide"),
+                                  QStringLiteral("Every text a full 16 characters of W and M: the widest a receiver sends."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not print received frames."));
-    parser.addOptions({dir, com, pace, rotate, demo, radioId, quiet});
+    parser.addOptions({dir, com, pace, rotate, demo, wide, radioId, quiet});
     parser.process(app);
 
     if (!parser.isSet(dir)) {
@@ -67,6 +70,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(radioId))
         emulator.setRadioID(parser.value(radioId).toLatin1());
     emulator.setPacing(parser.isSet(pace));
+    if (parser.isSet(wide))
+        emulator.setLineup(ReceiverEmulator::widened(ReceiverEmulator::defaultLineup()));
     if (!parser.isSet(quiet)) {
         emulator.setFrameObserver([](const ReceivedFrame &frame) {
             static std::mutex printing;
