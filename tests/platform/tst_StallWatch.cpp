@@ -111,6 +111,52 @@ private slots:
         QVERIFY2(std::abs(told - lostS) <= 0.5, qPrintable(QString::number(told)));
     }
 
+    // A loss is placed where the stream has its gap: the server kept what it could of the stalled
+    // reader's audio and dropped the rest, so the gap lies after that backlog, and the audio after
+    // the gap is the input since the reader came back. Whether the backlog comes in one piece or in
+    // slices, and whether the watch reads during it, the place is the same.
+    void aLossIsPlacedWhereTheStreamHasItsGap_data()
+    {
+        QTest::addColumn<double>("sliceS"); // the backlog comes in slices of this many seconds, 0 at once
+        QTest::newRow("backlog at once") << 0.0;
+        QTest::newRow("backlog in slices of 2 s") << 2.0;
+        QTest::newRow("backlog in slices of 1 s") << 1.0;
+    }
+
+    void aLossIsPlacedWhereTheStreamHasItsGap()
+    {
+        QFETCH(double, sliceS);
+        StallWatch watch;
+        const double rate = timing::captureRate;
+        const auto ns = [](double s) { return static_cast<qint64>(s * 1e9) + 5000000000; };
+        const auto frames = [&](double s) { return static_cast<qint64>(s * rate); };
+        // On time for 10 s; the reader stalls 30 s; the server keeps 24 s of it and drops 6 s.
+        double t = 0;
+        for (; t < 10; t += 0.2)
+            QCOMPARE(watch.reading(frames(t), 0, ns(t)), qint64(0));
+        const double stallEnd = 40;
+        const double kept = 10 + 24; // the stream before the gap, in seconds of input
+        QVERIFY(!watch.suspecting());
+        double delivered = t;
+        t = stallEnd;
+        qint64 lost = 0;
+        qint64 at = -1;
+        for (; t < stallEnd + 5 && lost == 0; t += sliceS > 0 && delivered < kept ? 0.05 : 0.2) {
+            // The backlog first, then what came since the reader is back.
+            delivered = sliceS > 0 && delivered < kept ? std::min(kept, delivered + sliceS) : kept + (t - stallEnd);
+            lost = watch.reading(frames(delivered), 0, ns(t));
+            if (lost == 0) {
+                // Suspected from the stream as far as it was found whole.
+                QVERIFY2(watch.suspecting(), qPrintable(QString::number(t)));
+                QVERIFY(watch.suspectFrom() <= frames(10));
+            }
+            at = watch.lossAt();
+        }
+        QVERIFY2(std::abs(static_cast<double>(lost) / rate - 6) < 0.3, qPrintable(QString::number(lost)));
+        QVERIFY2(std::abs(static_cast<double>(at) / rate - kept) < 0.3, qPrintable(QString::number(at / rate)));
+        QVERIFY(!watch.suspecting());
+    }
+
     // After a loss told as an overrun, the same loss is not told again.
     void aRestartForgetsWhatWasLostBefore()
     {

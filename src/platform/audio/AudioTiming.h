@@ -38,6 +38,10 @@ inline constexpr int idleCloseMs = 3000;
 inline constexpr double stallDriftPercent = 0.5;
 inline constexpr int stallMarginMs = 1000;
 inline constexpr int stallConfirmMs = 2000;
+// A capture's stop waits for a loss suspected in what the capture holds to be told or cleared, at
+// most the confirmation time and the capture thread's longest sleep, so that the loss is charged to
+// the song that has the gap and not to the next.
+inline constexpr int stallSettleMs = stallConfirmMs + captureWaitMs;
 
 // The recorder raises its Timer event for the level display as new input arrives, at most this often.
 inline constexpr int displayTimerMs = 50;
