@@ -173,7 +173,9 @@ struct Recorder::Capture
                 // a sound server hands over in slices is late, not lost.
                 qint64 lost = 0;
                 if (n < static_cast<snd_pcm_sframes_t>(sliceFrames))
-                    lost = watch.reading(framesRead, held, now);
+                    lost = watch.reading(framesRead, now);
+                else
+                    watch.read(now);
                 {
                     // The chunk and what its reading found are seen together: a stop that takes the
                     // chunk also sees a loss suspected in it.
