@@ -90,10 +90,13 @@ struct FakeLink : RecordingLink
     // With both set, every poll is answered at once for the tuned channel.
     AppState *state = nullptr;
     const Clock *clock = nullptr;
+    std::function<void()> onPoll; // what a poll does besides (the program may stand still in it)
 
     void RequestChannelInfo() override
     {
         ++polls;
+        if (onPoll)
+            onPoll();
         if (state && clock) {
             state->TunedAskedMs = clock->elapsedMs();
             state->TunedAnswerAskedMs = state->TunedAskedMs;

@@ -142,6 +142,7 @@ private slots:
     void aSongChangeSeenAfterAHoldUpIsIncomplete_data();
     void aSongChangeSeenAfterAHoldUpIsIncomplete();
     void theLoopsOwnWaitsAreNoHoldUp();
+    void aHoldUpBetweenThePollAndTheCutMakesItLate();
 };
 
 void tst_RecordingEngine::initTestCase()
@@ -781,6 +782,29 @@ void tst_RecordingEngine::theLoopsOwnWaitsAreNoHoldUp()
     QCOMPARE(fx.logged, (QStringList{u"Recorded: Channel 20  \"First - One\"  Song length: 0:10 MP3"_s,
                                      u"Recorded: Channel 20  \"Second - Two\"  Song length: 0:10 MP3"_s,
                                      u"Recorded: Channel 20  \"Third - Three\"  Song length: 0:10 MP3"_s}));
+}
+
+// The program stands still after the poll that shows the change and before the cut (in the
+// song-change delay, say): the cut is late all the same.
+void tst_RecordingEngine::aHoldUpBetweenThePollAndTheCutMakesItLate()
+{
+    Fixture fx;
+    fx.settings.minSongLength = 2;
+    fx.settings.songDelay = 500;
+    fx.settings.fileFormatString = fx.capture.format = u"MP3"_s;
+    fx.newSong(u"First"_s, u"One"_s);
+    fx.engine.tmrUpdate_Timer();
+    fx.engine.cmdRecord_Click();
+    fx.play(30000);
+    fx.newSong(u"Second"_s, u"Two"_s);
+    fx.link.onPoll = [&] { fx.clock.advance(5000); };
+    fx.engine.tmrUpdate_Timer();
+    fx.link.onPoll = nullptr;
+    fx.play(30000);
+    fx.newSong(u"Third"_s, u"Three"_s);
+    fx.engine.tmrUpdate_Timer();
+    QCOMPARE(fx.logged.size(), 2);
+    QCOMPARE(fx.logged[1], u"Recorded: Channel 20  \"Second - Two (Incomplete)\"  Song length: 0:30 MP3"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_RecordingEngine)
