@@ -67,6 +67,10 @@ struct AppState
     int LoadStage = 0;
     int LastChannelSeen = 0;
     QDateTime LastPollTime;
+    // On the monotonic clock (Clock::elapsedMs): when the tuned channel's information was last asked
+    // for, and when the request was made that its latest reply answers (-1 for none).
+    qint64 TunedAskedMs = -1;
+    qint64 TunedAnswerAskedMs = -1;
     bool InfoBusy = false;
     bool ForceRefresh = false;
     bool ReloadChannels = false;

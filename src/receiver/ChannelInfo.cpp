@@ -85,6 +85,10 @@ void ChannelInfo::handle(int channel, const QString &genre, const QString &name,
         return;
     }
 
+    // The main loop tells by this whether the tuned song was confirmed after it was held up.
+    if (channel == m_state.CurrentChannel)
+        m_state.TunedAnswerAskedMs = m_state.TunedAskedMs;
+
     ChannelTable &table = m_state.table;
     const int row = rowInUse(table, channel);
     if (row == 0) {

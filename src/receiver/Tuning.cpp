@@ -99,6 +99,7 @@ void Tuning::RequestChannelInfo()
     } else if (m_pollToggle) {
         m_pollToggle = false;
         m_log.trace(QStringLiteral(" #RequestChannelInfo ") + QString::number(m_state.CurrentChannel));
+        m_state.TunedAskedMs = m_clock.elapsedMs();
         m_link.pcrGetChannelInfo(m_state.CurrentChannel);
     } else {
         m_pollToggle = true;
@@ -108,6 +109,8 @@ void Tuning::RequestChannelInfo()
             m_state.LastChannelSeen = 1;
         const int number = m_state.table.Channels[static_cast<size_t>(m_state.LastChannelSeen)].Number;
         m_log.trace(QStringLiteral(" #RequestChannelInfo Enum ") + QString::number(m_state.LastChannelSeen));
+        if (number == m_state.CurrentChannel)
+            m_state.TunedAskedMs = m_clock.elapsedMs();
         m_link.pcrGetChannelInfo(number);
     }
     m_state.LastPollTime = m_clock.now();

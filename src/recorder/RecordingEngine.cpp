@@ -73,24 +73,33 @@ void RecordingEngine::tmrUpdate_Timer()
         return;
     }
 
+    NoteRunning();
     m_link.RequestChannelInfo();
     m_loadWatch.check();
+    // The receiver, asked after the hold-up, answered for the tuned channel: a song change it shows
+    // came after the hold-up, or during it.
+    const bool answeredSince = st.TunedAnswerAskedMs >= m_heldUpEndMs;
 
     // Right after a schedule entry tunes, a song change is taken as seen, never cut.
     if (st.SettleTicks != 0) {
         st.LastArtist = st.CurrentArtist;
         st.LastSong = st.CurrentSong;
         --st.SettleTicks;
+        if (answeredSince)
+            m_heldUp = false;
         Rearm();
         return;
     }
 
     const bool change = st.CurrentArtist != st.LastArtist || st.CurrentSong != st.LastSong;
+    // The song was still playing after the hold-up: the next change is seen in time.
+    if (!change && answeredSince)
+        m_heldUp = false;
     const bool oneFilePerSong = m_settings.CheckCueslice();
     const bool forced = st.StopPending || st.StartedMidSong;
     const bool skip = st.ChannelsLoading || (!change && !forced) || (!oneFilePerSong && !forced && !st.ForceSongCut);
     if (!skip)
-        Cut();
+        Cut(change);
 
     DisplayUpdate();
 
@@ -107,14 +116,29 @@ void RecordingEngine::tmrUpdate_Timer()
     Rearm();
 }
 
-void RecordingEngine::Cut()
+void RecordingEngine::NoteRunning(qint64 waitedMs)
+{
+    const qint64 now = m_clock.elapsedMs();
+    if (m_lastRunMs >= 0 && now - m_lastRunMs - waitedMs > recorder::HeldUpMs) {
+        m_heldUp = true;
+        m_heldUpEndMs = now;
+    }
+    m_lastRunMs = now;
+}
+
+void RecordingEngine::Cut(bool change)
 {
     AppState &st = m_state;
 
     // The enumeration's forced first cut comes in the middle of a song: it is not a song start.
     const bool firstCut = st.LastArtist == NoSongSeen && st.LastSong == NoSongSeen;
+    bool songStart = false;
     if (m_settings.CheckCueslice() && !st.StopPending && !st.StartedMidSong && !st.SkipSongDelay && !firstCut) {
-        m_clock.sleep(std::max(0, m_settings.SongDelay()));
+        const int delay = std::max(0, m_settings.SongDelay());
+        m_clock.sleep(delay);
+        // The delay is the loop's own; a hold-up during it made the cut late all the same.
+        NoteRunning(delay);
+        songStart = true;
         st.SongStartSeen = true;
         st.SongStartTime = m_clock.now();
     }
@@ -141,7 +165,16 @@ void RecordingEngine::Cut()
     if (switchSlots) {
         m_capture.RecordStop(m_slots.CaptureIndex);
         m_capture.RecordStart(k, naming::CaptureFileName(m_slots.CaptureSlot[static_cast<size_t>(k)], k));
+        // A song change seen only after the loop was held up was cut late: the song's beginning
+        // went into the previous song's file.
+        CaptureRecord &next = m_slots.CaptureSlot[static_cast<size_t>(k)];
+        if (songStart && m_heldUp && next.Fault < CaptureFault::LateStart)
+            next.Fault = CaptureFault::LateStart;
+        // The stop may wait for the input (a loss it holds being told): the loop's own wait.
+        m_lastRunMs = m_clock.elapsedMs();
     }
+    if (change)
+        m_heldUp = false;
     if (st.StopPending || st.StartedMidSong) {
         st.SongStartSeen = false;
         st.CurrentIncomplete = true;

@@ -53,7 +53,9 @@ public:
 
 private:
     void Rearm();
-    void Cut();
+    // Notes that the main loop runs now; a longer pause since it last ran is a hold-up.
+    void NoteRunning(qint64 waitedMs = 0);
+    void Cut(bool change);
     void RefreshReplyRow();
     void DisplayUpdate();
     void ShowTrayTip();
@@ -72,6 +74,13 @@ private:
 
     int m_updateTick = 0;
     bool m_updateBusy = false;
+
+    // Hold-ups, on the monotonic clock: when the loop last ran (its poll, or the end of a cut's own
+    // waits; -1 before the first poll), whether it was held up since the receiver last confirmed the
+    // tuned song, and when that hold-up ended.
+    qint64 m_lastRunMs = -1;
+    bool m_heldUp = false;
+    qint64 m_heldUpEndMs = 0;
 };
 
 } // namespace solvenar

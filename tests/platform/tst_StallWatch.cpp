@@ -50,7 +50,7 @@ Result simulate(double hours, double drift, int lateMs, const QList<Event> &even
         // A reading after a read that took all the device had: it holds a part of a period.
         const auto total = static_cast<qint64>(capturedS * timing::captureRate);
         const qint64 held = total % 512;
-        const qint64 lost = watch.reading(total - held, held, originNs + static_cast<qint64>(t * 1e9));
+        const qint64 lost = watch.reading(total - held, originNs + static_cast<qint64>(t * 1e9));
         if (lost > 0) {
             ++r.reports;
             r.lostFrames += lost;
@@ -111,18 +111,73 @@ private slots:
         QVERIFY2(std::abs(told - lostS) <= 0.5, qPrintable(QString::number(told)));
     }
 
+    // A loss is placed where the stream has its gap: the server kept what it could of the stalled
+    // reader's audio and dropped the rest, so the gap lies after that backlog, and the audio after
+    // the gap is the input since the reader came back. Whether the backlog comes in one piece or in
+    // slices, and whether the device is read to its end (a reading) during it or only in full
+    // slices, the place is the same.
+    void aLossIsPlacedWhereTheStreamHasItsGap_data()
+    {
+        QTest::addColumn<double>("sliceS"); // the backlog comes in slices of this many seconds, 0 at once
+        QTest::addColumn<bool>("readings"); // the backlog's slices are readings
+        QTest::newRow("backlog at once") << 0.0 << true;
+        QTest::newRow("backlog in slices of 2 s") << 2.0 << true;
+        QTest::newRow("backlog in slices of 1 s") << 1.0 << true;
+        QTest::newRow("backlog in full slices of 0.4 s, no reading before its end") << 0.4 << false;
+    }
+
+    void aLossIsPlacedWhereTheStreamHasItsGap()
+    {
+        QFETCH(double, sliceS);
+        QFETCH(bool, readings);
+        StallWatch watch;
+        const double rate = timing::captureRate;
+        const auto ns = [](double s) { return static_cast<qint64>(s * 1e9) + 5000000000; };
+        const auto frames = [&](double s) { return static_cast<qint64>(s * rate); };
+        // On time for 10 s; the reader stalls 30 s; the server keeps 24 s of it and drops 6 s.
+        double t = 0;
+        for (; t < 10; t += 0.2)
+            QCOMPARE(watch.reading(frames(t), ns(t)), qint64(0));
+        const double stallEnd = 40;
+        const double kept = 10 + 24; // the stream before the gap, in seconds of input
+        QVERIFY(!watch.suspecting());
+        double delivered = t;
+        t = stallEnd;
+        qint64 lost = 0;
+        qint64 at = -1;
+        for (; t < stallEnd + 10 && lost == 0; t += sliceS > 0 && delivered < kept ? 0.05 : 0.2) {
+            // The backlog first, then what came since the reader is back.
+            const bool backlog = sliceS > 0 && delivered < kept;
+            delivered = backlog ? std::min(kept, delivered + sliceS) : kept + (t - stallEnd);
+            if (backlog && !readings) {
+                watch.read(ns(t));
+                continue;
+            }
+            lost = watch.reading(frames(delivered), ns(t));
+            if (lost == 0) {
+                // Suspected from the stream as far as it was found whole.
+                QVERIFY2(watch.suspecting(), qPrintable(QString::number(t)));
+                QVERIFY(watch.suspectFrom() <= frames(10));
+            }
+            at = watch.lossAt();
+        }
+        QVERIFY2(std::abs(static_cast<double>(lost) / rate - 6) < 0.3, qPrintable(QString::number(lost)));
+        QVERIFY2(std::abs(static_cast<double>(at) / rate - kept) < 0.3, qPrintable(QString::number(at / rate)));
+        QVERIFY(!watch.suspecting());
+    }
+
     // After a loss told as an overrun, the same loss is not told again.
     void aRestartForgetsWhatWasLostBefore()
     {
         StallWatch watch;
         const qint64 second = 1000000000;
-        QCOMPARE(watch.reading(44100, 0, 10 * second), qint64(0));
+        QCOMPARE(watch.reading(44100, 10 * second), qint64(0));
         watch.restart();
-        QCOMPARE(watch.reading(44100 * 2, 0, 15 * second), qint64(0)); // 3 s behind: an overrun's
-        QCOMPARE(watch.reading(44100 * 3, 0, 16 * second), qint64(0));
+        QCOMPARE(watch.reading(44100 * 2, 15 * second), qint64(0)); // 3 s behind: an overrun's
+        QCOMPARE(watch.reading(44100 * 3, 16 * second), qint64(0));
         // 2 s more, not told before: told once it has lasted.
-        QCOMPARE(watch.reading(44100 * 4, 0, 19 * second), qint64(0));
-        const qint64 lost = watch.reading(44100 * 6, 0, 21 * second);
+        QCOMPARE(watch.reading(44100 * 4, 19 * second), qint64(0));
+        const qint64 lost = watch.reading(44100 * 6, 21 * second);
         QVERIFY2(lost > 44100 * 19 / 10 && lost < 44100 * 21 / 10, qPrintable(QString::number(lost)));
     }
 };

@@ -3,6 +3,8 @@
 // Small fakes of the main window, the settings, the receiver link and the capture slots for the
 // recording engine's table tests. They record what the engine asks of them.
 
+#include "platform/Clock.h"
+#include "receiver/AppState.h"
 #include "recorder/CaptureRecord.h"
 #include "recorder/RecordingPorts.h"
 
@@ -10,6 +12,8 @@
 #include <QMap>
 #include <QPair>
 #include <QStringList>
+
+#include <functional>
 
 namespace solvenar::test {
 
@@ -50,13 +54,16 @@ struct FakeCapture : CaptureSwitch
     QMap<int, QString> files;
     CaptureSlots *captures = nullptr;
     QString format;
+    std::function<void()> onStop; // what a stop does besides (it may wait for the input)
 
     int RecordStart(int index, const QString &fileName) override
     {
         calls << QStringLiteral("start %1").arg(index);
         files[index] = fileName;
-        if (captures)
+        if (captures) {
             captures->CaptureSlot[static_cast<size_t>(index)].Format = format;
+            captures->CaptureSlot[static_cast<size_t>(index)].Length = 0;
+        }
         QFile f(fileName);
         if (f.open(QIODevice::WriteOnly)) {
             f.write("capture");
@@ -64,7 +71,12 @@ struct FakeCapture : CaptureSwitch
         }
         return 0;
     }
-    void RecordStop(int index) override { calls << QStringLiteral("stop %1").arg(index); }
+    void RecordStop(int index) override
+    {
+        calls << QStringLiteral("stop %1").arg(index);
+        if (onStop)
+            onStop();
+    }
     void OpenInputAhead() override { calls << QStringLiteral("open ahead"); }
     void CloseInputAhead() override { calls << QStringLiteral("close ahead"); }
 };
@@ -77,8 +89,21 @@ struct FakeLink : RecordingLink
     QString song;
     QString station;
     QList<bool> mutes;
+    // With both set, every poll is answered at once for the tuned channel.
+    AppState *state = nullptr;
+    const Clock *clock = nullptr;
+    std::function<void()> onPoll; // what a poll does besides (the program may stand still in it)
 
-    void RequestChannelInfo() override { ++polls; }
+    void RequestChannelInfo() override
+    {
+        ++polls;
+        if (onPoll)
+            onPoll();
+        if (state && clock) {
+            state->TunedAskedMs = clock->elapsedMs();
+            state->TunedAnswerAskedMs = state->TunedAskedMs;
+        }
+    }
     int pcrChannel() const override { return channel; }
     QString pcrArtist() const override { return artist; }
     QString pcrSong() const override { return song; }

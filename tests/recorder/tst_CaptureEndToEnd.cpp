@@ -66,12 +66,14 @@ private slots:
     void aSongWithoutAFileLeavesNothingToTheNext();
     void aCaptureThatBeganAfterItsSongIsIncomplete();
     void audioLostInAStallIsLoggedOnceAndCutsTheSongShort();
+    void aStallIsChargedToTheSongThatHoldsIt();
     // Ends the sound card: the last test.
     void aLostCardIsLoggedWhenItHappens();
 
 public:
-    // The stalled capture of audioLostInAStallIsLoggedOnceAndCutsTheSongShort, run in a process of
-    // its own: records into `folder` until a file "stop" appears there.
+    // The stalled captures of the stall tests, run in a process of their own: records into
+    // `folder`, cuts to the other slot when a file "cut" appears there, and ends when a file "stop"
+    // does.
     static int runCapturePeer(const QString &folder);
     static constexpr const char *PeerOption = "--capture-peer";
     static constexpr int StallSeconds = 30;
@@ -293,7 +295,67 @@ void tst_CaptureEndToEnd::audioLostInAStallIsLoggedOnceAndCutsTheSongShort()
     // The sound server keeps some 24 s of audio for a reader that stands still.
     const double lostS = m.captured(1).toDouble();
     QVERIFY2(lostS >= 2 && lostS <= StallSeconds - 15, qPrintable(logged.first()));
-    QVERIFY2(lines.contains(QStringLiteral("fault: %1").arg(int(CaptureFault::AudioLost))), qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(QStringLiteral("fault 0: %1").arg(int(CaptureFault::AudioLost))), qPrintable(lines.join(u'|')));
+}
+
+// The program stands still for 30 s and runs again half a second before a song change: the audio
+// the server could not keep is missing from the song that was playing, and the song after the cut,
+// whole, is not marked for it though the loss is told only once the input has been back a while.
+void tst_CaptureEndToEnd::aStallIsChargedToTheSongThatHoldsIt()
+{
+    QTemporaryDir dir;
+    QProcess peer;
+    peer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PeerOption), dir.path()});
+    QVERIFY(peer.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += peer.readAllStandardOutput()).contains("recording\n"), 60000);
+    const auto pid = static_cast<pid_t>(peer.processId());
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    QTest::qWait(StallSeconds * 1000);
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+    QTest::qWait(500);
+    const auto touch = [&](const char *name) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        return file.open(QIODevice::WriteOnly);
+    };
+    QVERIFY(touch("cut"));
+    QTest::qWait(8000);
+    QVERIFY(touch("stop"));
+    QVERIFY(peer.waitForFinished(60000));
+    out += peer.readAllStandardOutput();
+    const QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    qInfo("%s", qPrintable(lines.join(u'|')));
+    const QStringList logged = lines.filter(QRegularExpression(QStringLiteral("^log: ")));
+    QCOMPARE(logged.size(), 1);
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("^log: Recording input stalls: 1, (\\d+\\.\\d) s \\(audio was lost\\)$"))
+              .match(logged.first());
+    QVERIFY2(m.hasMatch(), qPrintable(logged.first()));
+    const double lostS = m.captured(1).toDouble();
+    QVERIFY2(lostS >= 2 && lostS <= StallSeconds - 15, qPrintable(logged.first()));
+    QVERIFY2(lines.contains(QStringLiteral("fault 0: %1").arg(int(CaptureFault::AudioLost))), qPrintable(lines.join(u'|')));
+    QVERIFY2(lines.contains(QStringLiteral("fault 1: %1").arg(int(CaptureFault::None))), qPrintable(lines.join(u'|')));
+
+    // The audio says the same: the first file is short of the time it ran by what was lost, the
+    // second holds all of its time, and the two join without a gap.
+    const auto ran = [&](int k) {
+        const QStringList found = lines.filter(QStringLiteral("ran %1: ").arg(k));
+        return found.isEmpty() ? -1.0 : found.first().section(u' ', 2).toDouble() / 1000.0;
+    };
+    const std::vector<short> first = wavFrames(dir.filePath(QStringLiteral("Capture0.wav")));
+    const std::vector<short> second = wavFrames(dir.filePath(QStringLiteral("Capture1.wav")));
+    QVERIFY(!first.empty() && !second.empty());
+    const double firstS = static_cast<double>(first.size()) / 2 / test::TestSoundCard::sampleRate;
+    const double secondS = static_cast<double>(second.size()) / 2 / test::TestSoundCard::sampleRate;
+    const QString figures = QStringLiteral("first %1 s of %2 s, second %3 s of %4 s, lost %5 s")
+                                .arg(firstS).arg(ran(0)).arg(secondS).arg(ran(1)).arg(lostS);
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(std::abs(ran(0) - lostS - firstS) < 0.8, qPrintable(figures));
+    QVERIFY2(std::abs(ran(1) - secondS) < 0.8, qPrintable(figures));
+    const qint64 lastOfFirst = test::TestSoundCard::frameIndexOf(first[first.size() - 2], first.back());
+    const qint64 firstOfSecond = test::TestSoundCard::frameIndexOf(second[0], second[1]);
+    QCOMPARE(firstOfSecond, lastOfFirst + 1);
 }
 
 void tst_CaptureEndToEnd::aLostCardIsLoggedWhenItHappens()
@@ -318,23 +380,46 @@ int tst_CaptureEndToEnd::runCapturePeer(const QString &folder)
 {
     Rig rig;
     rig.nameSlots(folder);
-    CaptureRecord &slot = rig.control.capture().CaptureSlot[0];
+    CaptureSlots &capture = rig.control.capture();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 startMs = 0;
+    qint64 cutMs = -1;
+    // The input runs before the first capture, so that it begins on time, as a cut's does.
+    rig.control.OpenInputAhead();
+    QTest::qWait(2000);
+    startMs = clock.elapsed();
     if (rig.control.RecordStart(0, rig.control.captureFile(0)) != 0)
         return 1;
     bool told = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!told && slot.Length >= 1000) {
+        if (!told && capture.CaptureSlot[0].Length >= 1000) {
             told = true;
             std::fputs("recording\n", stdout);
             std::fflush(stdout);
         }
+        // A cut as the main loop makes it: stop the running slot, start the other, switch.
+        if (cutMs < 0 && QFileInfo::exists(folder + QStringLiteral("/cut"))) {
+            cutMs = clock.elapsed();
+            rig.control.RecordStop(0);
+            rig.control.RecordStart(1, rig.control.captureFile(1));
+            capture.CaptureIndex = 1;
+        }
         if (!QFileInfo::exists(folder + QStringLiteral("/stop")))
             return;
-        rig.control.RecordStop(0);
+        rig.control.RecordStop(capture.CaptureIndex);
+        const qint64 stopMs = clock.elapsed();
         for (const QString &line : std::as_const(rig.host.log))
             std::printf("log: %s\n", qPrintable(line));
-        std::printf("fault: %d\n", int(slot.Fault));
+        for (int k = 0; k <= capture.CaptureIndex; ++k)
+            std::printf("fault %d: %d\n", k, int(capture.CaptureSlot[static_cast<size_t>(k)].Fault));
+        // How long each capture ran, for the audio its file holds.
+        if (cutMs < 0)
+            std::printf("ran 0: %lld\n", static_cast<long long>(stopMs - startMs));
+        else
+            std::printf("ran 0: %lld\nran 1: %lld\n", static_cast<long long>(cutMs - startMs),
+                        static_cast<long long>(stopMs - cutMs));
         std::fflush(stdout);
         QCoreApplication::quit();
     });

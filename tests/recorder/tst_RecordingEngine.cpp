@@ -5,11 +5,13 @@
 #include "platform/Clock.h"
 #include "receiver/AppState.h"
 #include "recorder/Restrictions.h"
+#include "recorder/Timing.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace solvenar;
@@ -62,6 +64,8 @@ struct Fixture
         link.artist = u"Art"_s;
         link.song = u"Tit"_s;
         link.station = u"Station One"_s;
+        link.state = &st;
+        link.clock = &clock;
         engine.setPendingEvents([] {});
         engine.setScheduleCheck([this] { ++scheduleChecks; });
         QObject::connect(&log, &AppLog::lineLogged, [this](const QString &line) {
@@ -80,8 +84,18 @@ struct Fixture
         link.artist = artist;
         link.song = song;
     }
-    // The running slot records for a while.
+    // The running slot records for a while, the main loop ticking as it does.
     void play(qint64 ms)
+    {
+        captures.CaptureSlot[static_cast<size_t>(captures.CaptureIndex)].Length += ms;
+        for (qint64 left = ms; left > 0; left -= recorder::UpdateIntervalMs) {
+            clock.advance(std::min<qint64>(left, recorder::UpdateIntervalMs));
+            engine.tmrUpdate_Timer();
+        }
+    }
+    // The program stands still (stopped, swapping): time passes without a tick, while the slot's
+    // input is kept for it.
+    void holdUp(qint64 ms)
     {
         captures.CaptureSlot[static_cast<size_t>(captures.CaptureIndex)].Length += ms;
         clock.advance(ms);
@@ -126,6 +140,10 @@ private slots:
     void stopWithoutCompleteSongsKeepsTheRestIncomplete();
     void recordedLineNamesTheFormatTheSongWasRecordedIn();
     void aLoadWaitingOnASilentReceiverLetsTheInputGoUntilItMoves();
+    void aSongChangeSeenAfterAHoldUpIsIncomplete_data();
+    void aSongChangeSeenAfterAHoldUpIsIncomplete();
+    void theLoopsOwnWaitsAreNoHoldUp();
+    void aHoldUpBetweenThePollAndTheCutMakesItLate();
 };
 
 void tst_RecordingEngine::initTestCase()
@@ -724,6 +742,120 @@ void tst_RecordingEngine::aLoadWaitingOnASilentReceiverLetsTheInputGoUntilItMove
     fx.engine.tmrUpdate_Timer();
     QCOMPARE(fx.capture.calls, (QStringList{u"close ahead"_s, u"open ahead"_s, u"close ahead"_s, u"open ahead"_s,
                                             u"stop 0"_s, u"start 1"_s}));
+}
+
+// The program stood still (a stopped process, a machine swapping) while the song changed: the cut
+// comes when it runs again, so the new song's beginning is in the previous song's file. A change
+// seen after a pause of more than five polls is a song whose beginning was not recorded, unless the
+// receiver, asked after the pause, still reported the old song.
+void tst_RecordingEngine::aSongChangeSeenAfterAHoldUpIsIncomplete_data()
+{
+    QTest::addColumn<bool>("wholecut");
+    QTest::addColumn<int>("heldMs");      // no tick for this long
+    QTest::addColumn<bool>("confirmed");  // the old song was reported after the pause, then it changed
+    QTest::addColumn<bool>("answering");  // the receiver answers the polls after the pause
+    QTest::addColumn<QString>("outcome"); // of the second song
+
+    const QString kept = u"Recorded: Channel 20  \"Second - Two\"  Song length: 1:00 MP3"_s;
+    const QString incomplete = u"Recorded: Channel 20  \"Second - Two (Incomplete)\"  Song length: 1:00 MP3"_s;
+    const QString dropped
+        = u"Not Recorded: Channel 20  \"Second - Two (Incomplete)\"  Song length: 1:00, beginning not recorded"_s;
+    QTest::newRow("a tick late: whole") << false << 1000 << false << true << kept;
+    QTest::newRow("held up 1.2 s across the change: incomplete") << false << 1200 << false << true << incomplete;
+    QTest::newRow("held up 5 s across the change: incomplete") << false << 5000 << false << true << incomplete;
+    QTest::newRow("held up 12 s, complete songs only: not kept") << true << 12000 << false << true << dropped;
+    QTest::newRow("held up, the old song reported after it: whole") << false << 5000 << true << true << kept;
+    QTest::newRow("held up, no answer since: incomplete however many ticks")
+        << false << 5000 << true << false << incomplete;
+}
+
+void tst_RecordingEngine::aSongChangeSeenAfterAHoldUpIsIncomplete()
+{
+    QFETCH(bool, wholecut);
+    QFETCH(int, heldMs);
+    QFETCH(bool, confirmed);
+    QFETCH(bool, answering);
+    QFETCH(QString, outcome);
+
+    Fixture fx;
+    fx.settings.wholecut = wholecut;
+    fx.settings.minSongLength = 2;
+    fx.settings.songDelay = 0;
+    fx.settings.fileFormatString = fx.capture.format = u"MP3"_s;
+    fx.newSong(u"First"_s, u"One"_s);
+    fx.engine.tmrUpdate_Timer();
+    fx.engine.cmdRecord_Click();
+    fx.play(60000);
+    if (!answering)
+        fx.link.state = nullptr;
+    if (confirmed) {
+        // Stood still with the old song playing, then ran on a while.
+        fx.holdUp(heldMs);
+        fx.play(2000);
+        fx.newSong(u"Second"_s, u"Two"_s);
+    } else {
+        fx.holdUp(heldMs / 2);
+        fx.newSong(u"Second"_s, u"Two"_s);
+        fx.holdUp(heldMs - heldMs / 2);
+    }
+    fx.engine.tmrUpdate_Timer();
+    fx.link.state = &fx.st;
+    fx.play(60000);
+    fx.newSong(u"Third"_s, u"Three"_s);
+    fx.engine.tmrUpdate_Timer();
+
+    // The song before is whole: it holds its own end and the beginning of the next.
+    QCOMPARE(fx.logged.size(), 2);
+    QVERIFY2(fx.logged[0].startsWith(u"Recorded: Channel 20  \"First - One\"  Song length: "_s),
+             qPrintable(fx.logged[0]));
+    QCOMPARE(fx.logged[1], outcome);
+}
+
+// The song-change delay and a stop that waits for the input are the loop's own waits: the songs
+// after them are whole.
+void tst_RecordingEngine::theLoopsOwnWaitsAreNoHoldUp()
+{
+    Fixture fx;
+    fx.settings.minSongLength = 2;
+    fx.settings.songDelay = 3000;
+    fx.settings.fileFormatString = fx.capture.format = u"MP3"_s;
+    fx.capture.onStop = [&] { fx.clock.advance(1500); };
+    // The receiver does not answer: only the loop's own clock tells.
+    fx.link.state = nullptr;
+    fx.newSong(u"First"_s, u"One"_s);
+    fx.engine.tmrUpdate_Timer();
+    fx.engine.cmdRecord_Click();
+    for (const auto &[artist, song] : {std::pair{u"Second"_s, u"Two"_s}, {u"Third"_s, u"Three"_s}, {u"Fourth"_s, u"Four"_s}}) {
+        fx.play(10000);
+        fx.newSong(artist, song);
+        fx.engine.tmrUpdate_Timer();
+    }
+    QCOMPARE(fx.logged, (QStringList{u"Recorded: Channel 20  \"First - One\"  Song length: 0:10 MP3"_s,
+                                     u"Recorded: Channel 20  \"Second - Two\"  Song length: 0:10 MP3"_s,
+                                     u"Recorded: Channel 20  \"Third - Three\"  Song length: 0:10 MP3"_s}));
+}
+
+// The program stands still after the poll that shows the change and before the cut (in the
+// song-change delay, say): the cut is late all the same.
+void tst_RecordingEngine::aHoldUpBetweenThePollAndTheCutMakesItLate()
+{
+    Fixture fx;
+    fx.settings.minSongLength = 2;
+    fx.settings.songDelay = 500;
+    fx.settings.fileFormatString = fx.capture.format = u"MP3"_s;
+    fx.newSong(u"First"_s, u"One"_s);
+    fx.engine.tmrUpdate_Timer();
+    fx.engine.cmdRecord_Click();
+    fx.play(30000);
+    fx.newSong(u"Second"_s, u"Two"_s);
+    fx.link.onPoll = [&] { fx.clock.advance(5000); };
+    fx.engine.tmrUpdate_Timer();
+    fx.link.onPoll = nullptr;
+    fx.play(30000);
+    fx.newSong(u"Third"_s, u"Three"_s);
+    fx.engine.tmrUpdate_Timer();
+    QCOMPARE(fx.logged.size(), 2);
+    QCOMPARE(fx.logged[1], u"Recorded: Channel 20  \"Second - Two (Incomplete)\"  Song length: 0:30 MP3"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_RecordingEngine)

@@ -23,21 +23,26 @@ inline constexpr int captureRetryMs = 10;
 inline constexpr int idleCloseMs = 3000;
 
 // Audio the input lost without telling (a sound server that dropped what a stalled reader did not
-// take): the frames the device delivered, plus those it still holds, are compared with the time
-// that passed on the monotonic clock. A sound card's clock drifts from the system's, by up to some
-// hundredths of a percent for a crystal, a tenth for a cheap card, and the system clock is slewed by
-// up to 0.05% itself; over a day 0.1% is 86 s. So the comparison is never made against the opening:
-// it is made against a reference line that every reading on time (or early) pushes up to itself,
-// and that otherwise falls by stallDriftPercent of the time passed, a slope far steeper than any
-// card's drift, so drift never opens a gap, however long the capture. Only a reading that falls
+// take): the frames the device delivered are compared with the time that passed on the monotonic
+// clock (what the device says it still holds is not counted: after a stall a sound server reports
+// the audio it dropped as held for seconds). A sound card's clock drifts from the system's, by up to
+// some hundredths of a percent for a crystal, a tenth for a cheap card, and the system clock is
+// slewed by up to 0.05% itself; over a day 0.1% is 86 s. So the comparison is never made against the
+// opening: it is made against a reference line that every reading on time (or early) pushes up to
+// itself, and that otherwise falls by stallDriftPercent of the time passed, a slope far steeper than
+// any card's drift, so drift never opens a gap, however long the capture. Only a reading that falls
 // below the line by more than stallMarginMs is a loss: that part covers how late a sound server may
-// hand over audio that it still has (its fragments, a busy machine), which is told as held back
-// rather than lost, since a reading is taken only once the device has handed over all it had.
-// A loss is told once it has lasted stallConfirmMs without growing by more than a quarter of the
-// margin: a long backlog comes over in bursts, and an overflowing server drops for a while.
+// hand over audio that it still has (its fragments, a busy machine); a reading is taken only once
+// the device has handed over all it had. A loss is told once it has lasted stallConfirmMs without
+// changing by more than a quarter of the margin: a long backlog comes over in bursts, and an
+// overflowing server drops for a while.
 inline constexpr double stallDriftPercent = 0.5;
 inline constexpr int stallMarginMs = 1000;
 inline constexpr int stallConfirmMs = 2000;
+// A capture's stop waits for a loss suspected in what the capture holds to be told or cleared, at
+// most the confirmation time and the capture thread's longest sleep, so that the loss is charged to
+// the song that has the gap and not to the next.
+inline constexpr int stallSettleMs = stallConfirmMs + captureWaitMs;
 
 // The recorder raises its Timer event for the level display as new input arrives, at most this often.
 inline constexpr int displayTimerMs = 50;

@@ -5,6 +5,8 @@
 #include "platform/audio/SndfileEncoder.h"
 #include "platform/audio/StallWatch.h"
 
+#include <QScopeGuard>
+
 #include <alsa/asoundlib.h>
 #include <samplerate.h>
 #include <poll.h>
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <stop_token>
@@ -98,12 +101,20 @@ int openPcm(const QString &name, PcmHandle &out)
 } // namespace
 
 // One read of the device: its samples, when the first of them was captured (monotonic
-// nanoseconds), and the frames the input lost without an overrun just before them.
+// nanoseconds), and where the first lies in the device's stream (frames read before it).
 struct Recorder::Chunk
 {
     std::vector<std::int16_t> samples;
     qint64 capturedNs = 0;
-    qint64 lostFrames = 0;
+    qint64 firstFrame = 0;
+};
+
+// Audio the input lost without an overrun: how much, and where in the device's stream (the frames
+// read before the gap).
+struct Recorder::Loss
+{
+    qint64 frames = 0;
+    qint64 atFrame = 0;
 };
 
 // The device and its thread. The thread only reads and queues: the user-interface thread takes the
@@ -115,6 +126,12 @@ struct Recorder::Capture
     std::mutex mutex;
     std::deque<Chunk> queue;
     int error = 0; // set when the device failed beyond recovery
+    // Losses told and not yet charged to the capture that holds them; a loss suspected from
+    // suspectFrom on and not yet told. A stop waits on `settled` for the suspicion to end.
+    std::deque<Loss> losses;
+    bool suspecting = false;
+    qint64 suspectFrom = 0;
+    std::condition_variable settled;
     std::atomic<bool> wakePending{false};
     std::atomic<int> overruns{0};
     UniqueFd wakeFd{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)}; // ends the wait when the thread must stop
@@ -125,6 +142,14 @@ struct Recorder::Capture
         std::stop_callback wake(stop, [this] {
             const std::uint64_t one = 1;
             [[maybe_unused]] const auto written = ::write(wakeFd.get(), &one, sizeof one);
+        });
+        // A stop waiting for a suspected loss does not outwait the thread.
+        const auto ended = qScopeGuard([this] {
+            {
+                std::lock_guard lock(mutex);
+                suspecting = false;
+            }
+            settled.notify_all();
         });
         // Room for more than a period, so that one read takes all a wake-up finds.
         constexpr snd_pcm_uframes_t sliceFrames = 16384;
@@ -141,16 +166,27 @@ struct Recorder::Capture
                 if (snd_pcm_delay(pcm.get(), &held) < 0 || held < 0)
                     held = 0;
                 const qint64 now = monotonicNs();
+                chunk.firstFrame = framesRead;
                 framesRead += n;
                 chunk.capturedNs = now - framesToNs(n + held);
                 // Time is compared only once the device has handed over all it had: a backlog that
                 // a sound server hands over in slices is late, not lost.
+                qint64 lost = 0;
                 if (n < static_cast<snd_pcm_sframes_t>(sliceFrames))
-                    chunk.lostFrames = watch.reading(framesRead, held, now);
+                    lost = watch.reading(framesRead, now);
+                else
+                    watch.read(now);
                 {
+                    // The chunk and what its reading found are seen together: a stop that takes the
+                    // chunk also sees a loss suspected in it.
                     std::lock_guard lock(mutex);
                     queue.push_back(std::move(chunk));
+                    if (lost > 0)
+                        losses.push_back(Loss{lost, watch.lossAt()});
+                    suspecting = watch.suspecting();
+                    suspectFrom = watch.suspectFrom();
                 }
+                settled.notify_all();
                 if (!wakePending.exchange(true))
                     QMetaObject::invokeMethod(owner, [owner] { owner->drain(); }, Qt::QueuedConnection);
                 // A full slice: the device may hold more at once.
@@ -164,6 +200,11 @@ struct Recorder::Capture
                     if (n == -EPIPE) {
                         ++overruns;
                         watch.restart();
+                        {
+                            std::lock_guard lock(mutex);
+                            suspecting = false;
+                        }
+                        settled.notify_all();
                     }
                     snd_pcm_start(pcm.get());
                     continue;
@@ -442,6 +483,7 @@ int Recorder::openCapture()
             err = 0;
     if (err < 0)
         return err;
+    m_streamTo = 0; // a new device counts its stream afresh
     Capture *c = capture.get();
     c->thread = std::jthread([c, this](std::stop_token stop) { c->run(stop, this); });
     m_capture = std::move(capture);
@@ -528,6 +570,7 @@ int Recorder::startNow()
         closeCapture();
     m_startNs = m_startAskedNs;
     m_firstFrameNs = 0;
+    m_captureFrom = -1;
     if (!m_capture) {
         const int err = openCapture();
         if (err < 0)
@@ -575,6 +618,7 @@ void Recorder::stop()
         m_converter->convert(none, true, m_pending);
     }
     deliverRest();
+    chargeStalls();
     m_stopping = false;
     m_converter.reset();
     // A device lost before the stop whose news has not come through the event loop yet (the thread
@@ -628,14 +672,41 @@ void Recorder::drain()
         stop();
 }
 
+void Recorder::chargeStalls()
+{
+    if (!m_capture)
+        return;
+    const qint64 to = m_streamTo;
+    const qint64 from = m_captureFrom < 0 ? to : m_captureFrom;
+    Capture &c = *m_capture;
+    std::unique_lock lock(c.mutex);
+    // A loss is told some time after the input is back (it must have lasted): when one is suspected
+    // in what this capture holds, the capture's end waits for it to be told or cleared, lest it be
+    // charged to the next song.
+    c.settled.wait_for(lock, std::chrono::milliseconds(timing::stallSettleMs),
+                       [&] { return !c.suspecting || c.suspectFrom >= to; });
+    for (auto it = c.losses.begin(); it != c.losses.end();) {
+        if (it->atFrame > to) {
+            ++it; // a later capture's
+            continue;
+        }
+        // One that lies before this capture belongs to audio nobody kept, or to a capture already
+        // judged: it marks no song.
+        if (it->atFrame > from) {
+            ++m_stalls.count;
+            m_stalls.lostMs += it->frames * 1000 / timing::captureRate;
+        }
+        it = c.losses.erase(it);
+    }
+}
+
 void Recorder::process(Chunk chunk)
 {
     if (m_firstFrameNs == 0)
         m_firstFrameNs = chunk.capturedNs;
-    if (chunk.lostFrames > 0) {
-        ++m_stalls.count;
-        m_stalls.lostMs += chunk.lostFrames * 1000 / timing::captureRate;
-    }
+    if (m_captureFrom < 0)
+        m_captureFrom = chunk.firstFrame;
+    m_streamTo = chunk.firstFrame + static_cast<qint64>(chunk.samples.size()) / timing::captureChannels;
     std::vector<std::int16_t> &samples = chunk.samples;
     if (m_agcEnabled)
         m_agc->apply(samples);

@@ -117,7 +117,10 @@ public:
     int takeOverruns();
 
     // Audio lost without an overrun: the gaps found between the audio delivered and the time that
-    // passed, in the captures since the last call, and the milliseconds they lost in all.
+    // passed, in the captures since the last call, and the milliseconds they lost in all. A gap is
+    // the capture's that holds the stretch of the stream where it lies; it is told a while after
+    // the input is back, so a stop waits (at most timing::stallSettleMs) while one is suspected in
+    // what the capture took.
     struct Stalls
     {
         int count = 0;
@@ -139,6 +142,7 @@ signals:
 
 private:
     struct Chunk;
+    struct Loss;
     struct Capture;
     struct Converter;
     struct Agc;
@@ -152,6 +156,8 @@ private:
     void process(Chunk chunk);
     void deliverFull();
     void deliverRest();
+    // Charges the stopped capture with the losses that lie in what it took of the stream.
+    void chargeStalls();
     void emitBuffer(QList<qint16> buffer);
     void idleTimeout();
 
@@ -179,6 +185,10 @@ private:
     qint64 m_stopNs = 0;
     qint64 m_firstFrameNs = 0;
     Stalls m_stalls; // not yet taken
+    // Where the captures lie in the device's stream (frames read since it opened): the end of what
+    // the last one took, and the first frame of the running one (-1 before its first audio).
+    qint64 m_streamTo = 0;
+    qint64 m_captureFrom = -1;
 
     std::unique_ptr<Capture> m_capture;
     int m_overrunsTaken = 0;   // of the open device's count, those takeOverruns() has reported
