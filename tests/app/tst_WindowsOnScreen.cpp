@@ -532,7 +532,9 @@ void tst_WindowsOnScreen::aWindowStoredFlushAgainstAnEdgeReopensThere()
     Desktop desktop;
     QVERIFY2(desktop.start(), "Xvfb with openbox did not start");
     User user;
-    const std::map<QString, QPoint> middle{{u"Main"_s, {100, 100}},    {u"Channel"_s, {700, 60}},
+    // Each window has room there at its full size: the listing's width is not stored, so a listing made
+    // narrower to fit at its first place would come back wider when flush against an edge.
+    const std::map<QString, QPoint> middle{{u"Main"_s, {100, 100}},    {u"Channel"_s, {600, 60}},
                                            {u"Log"_s, {40, 500}},      {u"BigForm"_s, {500, 300}},
                                            {u"Schedule"_s, {60, 80}},  {u"Preset"_s, {300, 120}},
                                            {u"RestrictList"_s, {100, 150}}, {u"Config"_s, {200, 100}}};
@@ -641,8 +643,7 @@ void tst_WindowsOnScreen::atALargerFontTheListingLeavesTheMainWindowFree()
         for (const QString &window : {main, listing, log}) {
             const QRect frame = desktop.frame(window);
             QVERIFY2(onScreen(frame), qPrintable(text(frame)));
-            // Restored, the log keeps its stored width: its place is restored as any window's is.
-            if (window == listing || (window == log && run == 0))
+            if (window != main)
                 QVERIFY2(!frame.intersects(mainFrame), qPrintable(text(frame) + u" over "_s + text(mainFrame)));
         }
         QVERIFY(user.end());
