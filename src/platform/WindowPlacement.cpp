@@ -445,6 +445,16 @@ private:
 
 } // namespace
 
+QMargins frameOf(const QWidget &window)
+{
+    return frameMargins(window);
+}
+
+QSize sizeWhenShown(const QWidget &window)
+{
+    return windowSize(window);
+}
+
 std::optional<TopLeft> savedPosition(const QWidget &window)
 {
     if (!window.isVisible() && !window.property(ShownThisRun).toBool())

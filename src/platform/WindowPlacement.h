@@ -44,6 +44,13 @@ QPoint freePlace(const QSize &frame, const QList<QRect> &shown, const QRect &ava
 // room beside the main window alone; where not even `least` has room, freePlace's place at full size.
 QRect roomFor(const QSize &frame, const QSize &least, const QList<QRect> &shown, const QRect &available);
 
+// The frame around the window: its own once the desktop has drawn it, else the one last drawn around a
+// window of its kind (fixed size or resizable), else an estimate; none where no desktop draws frames.
+QMargins frameOf(const QWidget &window);
+
+// The size the window has, or will be given when it is first shown.
+QSize sizeWhenShown(const QWidget &window);
+
 // A stored position: the window frame's top-left corner, in twips, as saved and as restored, so
 // that a window reopens exactly where it was closed whatever the desktop's frame.
 struct TopLeft

@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -19,24 +18,6 @@ QRect narrowedToFit(const QRect &frame, int leastWidth, const QRect &available)
         r.setRight(std::max(available.right(), r.left() + std::min(leastWidth, r.width()) - 1));
     return r;
 }
-
-namespace {
-
-// The frame drawn (or to be drawn) around the window: its own once drawn, else the one around another
-// shown window, else an estimate; none where no desktop draws frames.
-QMargins frameOf(const QWidget &window)
-{
-    if (const QWindow *handle = window.windowHandle(); handle && !handle->frameMargins().isNull())
-        return handle->frameMargins();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget *other : windows)
-        if (const QWindow *handle = other->windowHandle(); handle && handle->isExposed() && !handle->frameMargins().isNull())
-            return handle->frameMargins();
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ? QMargins() : EstimatedFrame;
-}
-
-} // namespace
 
 void narrowToFitAt(QWidget &window, int topTwips, int leftTwips)
 {
@@ -57,10 +38,7 @@ void narrowToFitAt(QWidget &window, int topTwips, int leftTwips)
         window.winId();
     const QMargins margins = frameOf(window);
     const int sides = margins.left() + margins.right();
-    // The size it has, or will be given when first shown.
-    QSize size = window.size();
-    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized) && window.sizeHint().isValid())
-        size = window.sizeHint().expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
+    const QSize size = sizeWhenShown(window);
     const QRect frame(corner, QSize(size.width() + sides, size.height()));
     const int least = std::max(window.minimumWidth(), window.minimumSizeHint().width()) + sides;
     const QRect narrowed = narrowedToFit(frame, least, screen->availableGeometry());
