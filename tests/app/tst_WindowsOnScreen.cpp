@@ -308,6 +308,26 @@ QString titles(const Desktop &desktop, const QProcess &process)
     return names.join(u", "_s);
 }
 
+// A new user: no window has a place of its own yet; the listing and the log are to be shown.
+void asNewUser(User &user)
+{
+    user.remove(u"MainTop"_s);
+    user.remove(u"MainLeft"_s);
+    user.write(u"ChannelListing"_s, u"1"_s);
+    user.write(u"RecordLog"_s, u"1"_s);
+}
+
+// Starts the program and closes the first run's configuration dialog, which comes before the main
+// window's companions are shown. Failures are the calling test's (QTest::currentTestFailed()).
+void startPastTheConfiguration(Desktop &desktop, User &user)
+{
+    QVERIFY(user.start(desktop));
+    const QString config = user.window(desktop, Configuration);
+    QVERIFY(!config.isEmpty());
+    QVERIFY(desktop.keyTo(config, u"alt+F4"_s));
+    QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
+}
+
 } // namespace
 
 class tst_WindowsOnScreen : public QObject
@@ -405,16 +425,10 @@ void tst_WindowsOnScreen::theFirstScreenShowsTheWholeMainWindow()
     Desktop desktop;
     QVERIFY2(desktop.start(), "Xvfb with openbox did not start");
     User user;
-    // A first run: the configuration comes first, and no window has a place of its own.
-    user.remove(u"MainTop"_s);
-    user.remove(u"MainLeft"_s);
-    user.write(u"ChannelListing"_s, u"1"_s);
-    user.write(u"RecordLog"_s, u"1"_s);
-    QVERIFY(user.start(desktop));
-    const QString config = user.window(desktop, Configuration);
-    QVERIFY(!config.isEmpty());
-    QVERIFY(desktop.keyTo(config, u"alt+F4"_s));
-    QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
+    asNewUser(user);
+    startPastTheConfiguration(desktop, user);
+    if (QTest::currentTestFailed())
+        return;
 
     const QString listing = user.window(desktop, Listing);
     const QString log = user.window(desktop, Log);
@@ -622,17 +636,12 @@ void tst_WindowsOnScreen::atALargerFontTheListingLeavesTheMainWindowFree()
     });
     User user;
     user.receiver.setLineup(emulator::ReceiverEmulator::widened(test::lineup()));
-    user.remove(u"MainTop"_s);
-    user.remove(u"MainLeft"_s);
-    user.write(u"ChannelListing"_s, u"1"_s);
-    user.write(u"RecordLog"_s, u"1"_s);
+    asNewUser(user);
     for (int run = 0; run < 2; ++run) {
-        QVERIFY(user.start(desktop));
         // Not saved, the first run's configuration comes again.
-        const QString config = user.window(desktop, Configuration);
-        QVERIFY(!config.isEmpty());
-        QVERIFY(desktop.keyTo(config, u"alt+F4"_s));
-        QVERIFY2(user.running(), qPrintable(test::logMessages(user.logFile()).join(u'\n')));
+        startPastTheConfiguration(desktop, user);
+        if (QTest::currentTestFailed())
+            return;
         const QString listing = user.window(desktop, Listing);
         const QString log = user.window(desktop, Log);
         const QString main = user.mainWindow(desktop, Companions);
