@@ -79,6 +79,10 @@ public:
     static constexpr int StallSeconds = 30;
 
 private:
+    // Starts the capture peer recording into `folder`, then stops it for StallSeconds and lets it
+    // run again. Failures are the calling test's (QTest::currentTestFailed()).
+    static void recordAndStall(QProcess &peer, const QString &folder, QByteArray &out);
+
     test::TestSoundCard m_card;
 };
 
@@ -261,6 +265,18 @@ void tst_CaptureEndToEnd::aCaptureThatBeganAfterItsSongIsIncomplete()
     QCOMPARE(rig.host.log, QStringList());
 }
 
+void tst_CaptureEndToEnd::recordAndStall(QProcess &peer, const QString &folder, QByteArray &out)
+{
+    peer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PeerOption), folder});
+    QVERIFY(peer.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT((out += peer.readAllStandardOutput()).contains("recording\n"), 60000);
+    const auto pid = static_cast<pid_t>(peer.processId());
+    QCOMPARE(::kill(pid, SIGSTOP), 0);
+    QTest::qWait(StallSeconds * 1000);
+    QCOMPARE(::kill(pid, SIGCONT), 0);
+}
+
 // The program stands still (stopped by a signal) longer than its sound server keeps audio for it:
 // the audio that never came is told once, when the capture ends, and the song is not whole. Only a
 // process of its own can be stopped so: the test runs itself as the capture.
@@ -268,15 +284,10 @@ void tst_CaptureEndToEnd::audioLostInAStallIsLoggedOnceAndCutsTheSongShort()
 {
     QTemporaryDir dir;
     QProcess peer;
-    peer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PeerOption), dir.path()});
-    QVERIFY(peer.waitForStarted());
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += peer.readAllStandardOutput()).contains("recording\n"), 60000);
-    const auto pid = static_cast<pid_t>(peer.processId());
-    QCOMPARE(::kill(pid, SIGSTOP), 0);
-    QTest::qWait(StallSeconds * 1000);
-    QCOMPARE(::kill(pid, SIGCONT), 0);
+    recordAndStall(peer, dir.path(), out);
+    if (QTest::currentTestFailed())
+        return;
     // Time to take the backlog the server kept, and for the loss to have lasted.
     QTest::qWait(8000);
     QFile stop(dir.filePath(QStringLiteral("stop")));
@@ -305,15 +316,10 @@ void tst_CaptureEndToEnd::aStallIsChargedToTheSongThatHoldsIt()
 {
     QTemporaryDir dir;
     QProcess peer;
-    peer.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    peer.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(PeerOption), dir.path()});
-    QVERIFY(peer.waitForStarted());
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += peer.readAllStandardOutput()).contains("recording\n"), 60000);
-    const auto pid = static_cast<pid_t>(peer.processId());
-    QCOMPARE(::kill(pid, SIGSTOP), 0);
-    QTest::qWait(StallSeconds * 1000);
-    QCOMPARE(::kill(pid, SIGCONT), 0);
+    recordAndStall(peer, dir.path(), out);
+    if (QTest::currentTestFailed())
+        return;
     QTest::qWait(500);
     const auto touch = [&](const char *name) {
         QFile file(dir.filePath(QLatin1String(name)));
